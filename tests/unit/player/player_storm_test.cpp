@@ -1,12 +1,16 @@
 // Thousands of random Play, Pause and Stop calls while streams end at random
 // moments, by themselves and from another thread. Under TSan no race may be
 // reported, under ASan no leak or use after free; a deadlock runs into the
-// test's timeout. The fake records what the Player must never do.
+// test's timeout. The fake records what the Player must never do. Nothing here
+// depends on how fast the machine is: how many streams the workers open
+// depends on scheduling, so only the streams that Play itself opens are
+// counted on.
 
 #include "sound/player.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -20,6 +24,16 @@ using testing::FakeAudioStreams;
 
 constexpr int kCalls = 3000;
 constexpr uint32_t kSeed = 20240611;
+
+// A Play that starts anything opens its first file before it returns, unless
+// that file is missing.
+bool OpensWithinPlay(const std::vector<std::string>& paths, int32_t repeatCount) {
+  if (repeatCount == 0) return false;
+  for (const std::string& path : paths) {
+    if (!path.empty()) return path != "missing.mp3";
+  }
+  return false;
+}
 
 std::vector<std::string> RandomPaths(std::mt19937& random) {
   static const std::vector<std::string> kPaths = {"a.mp3", "b.mp3", "c.wav", "",
@@ -44,6 +58,7 @@ TEST(PlayerStorm, RandomCallsWhileStreamsEndAtRandom) {
   });
 
   std::mt19937 random(kSeed);
+  size_t openedWithinPlay = 0;
   {
     Player player(streams);
     for (int i = 0; i < kCalls; ++i) {
@@ -53,8 +68,11 @@ TEST(PlayerStorm, RandomCallsWhileStreamsEndAtRandom) {
         case 2:
         case 3: {
           static const int32_t kRepeats[] = {1, 1, 2, 3, 0, -1, -5};
+          const std::vector<std::string> paths = RandomPaths(random);
+          const int32_t repeatCount = kRepeats[random() % 7];
+          if (OpensWithinPlay(paths, repeatCount)) ++openedWithinPlay;
           streams.CallBegins();
-          player.Play(RandomPaths(random), kRepeats[random() % 7]);
+          player.Play(paths, repeatCount);
           streams.CallEnded();
           break;
         }
@@ -76,6 +94,7 @@ TEST(PlayerStorm, RandomCallsWhileStreamsEndAtRandom) {
     // The program ends with a sound playing.
     streams.CallBegins();
     player.Play({"a.mp3", "b.mp3"}, -1);
+    ++openedWithinPlay;
     streams.CallEnded();
   }
   done = true;
@@ -83,7 +102,12 @@ TEST(PlayerStorm, RandomCallsWhileStreamsEndAtRandom) {
 
   EXPECT_EQ(streams.OpenStreams(), 0u);
   EXPECT_EQ(streams.Faults(), std::vector<std::string>{});
-  EXPECT_GT(streams.Opened(), size_t(kCalls / 4));
+  const std::vector<std::string> log = streams.Log();
+  const auto closed = std::count_if(log.begin(), log.end(),
+                                    [](const std::string& entry) { return entry.rfind("close ", 0) == 0; });
+  EXPECT_EQ(size_t(closed), streams.Opened()) << "every opened stream is closed once";
+  EXPECT_GE(streams.Opened(), openedWithinPlay);
+  EXPECT_GT(openedWithinPlay, size_t(kCalls / 8)) << "the storm plays enough to mean something";
 }
 
 }  // namespace
