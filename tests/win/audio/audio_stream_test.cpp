@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,8 +67,9 @@ class PlaysTheFile : public testing::TestWithParam<ToneFile> {};
 TEST_P(PlaysTheFile, AsTheToneItHolds) {
   ASSERT_TRUE(SharedRecorder().Started()) << "the sound server's monitor cannot be recorded";
   const ToneFile& file = GetParam();
-  const Played played = PlayToEnd(FixturePath(file.name), int(file.seconds * 1000) + 5000);
+  const Played played = PlayToEnd(FixturePath(file.name), int(file.seconds * 1000) + 20000);
   ASSERT_TRUE(played.opened);
+  ASSERT_TRUE(played.marked) << "the marker after the file was not heard";
   EXPECT_TRUE(played.ended) << "the end of the file was not reported";
   EXPECT_EQ(played.endCalls, 1);
 
@@ -84,21 +87,15 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, PlaysTheFile, testing::ValuesIn(kToneFiles
                            return "File" + std::to_string(info.index);
                          });
 
-// Where a tone of hertz is last heard after from, in 10 ms windows; from when
-// it is not heard at all.
-size_t LastHeard(const RecordedSound& sound, size_t from, double hertz) {
-  const size_t window = FramesIn(0.01);
-  size_t last = from;
-  for (size_t at = from; at + window <= sound.Frames(); at += window) {
-    if (sound.Amplitude(0, at, at + window, hertz) > kLoudThreshold) last = at + window;
-  }
-  return last;
-}
+// One 10 ms window of the recorder: where a tone starts or stops is known to
+// that much.
+constexpr double kWindowSeconds = 0.01;
 
-// The device's period under Wine is 10 ms; the rest is the recorder's own
-// latency and the scheduling of three processes on a busy machine.
-constexpr double kSilencedWithinSeconds = 0.04;
-
+// "At once" is measured against the sound itself, not against the clock: the
+// sound that follows at once (a new stream opened right after the release or
+// the pause) is never overlapped by the one that was stopped. A stream that
+// went on sounding for a device period or two after its release would. Under
+// load the new stream starts later, which only makes room.
 TEST(SystemAudioStream, ReleasedStreamFallsSilentAndTheNextOnePlays) {
   MonitorRecorder& recorder = SharedRecorder();
   ASSERT_TRUE(recorder.Started());
@@ -106,46 +103,52 @@ TEST(SystemAudioStream, ReleasedStreamFallsSilentAndTheNextOnePlays) {
   EndWitness firstEnd, secondEnd;
   std::unique_ptr<AudioStream> first = SystemStreams().Open(FixturePath("long_440.mp3"), firstEnd.Callback());
   ASSERT_NE(first, nullptr);
-  Sleep(700);
-  const size_t cut = recorder.FramesSoFar() - mark;
+  ASSERT_TRUE(WaitUntilHeard(mark, 440, 0.3)) << "the first file did not play";
   first.reset();
   std::unique_ptr<AudioStream> second = SystemStreams().Open(FixturePath("next_880.mp3"), secondEnd.Callback());
   ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(secondEnd.WaitFor(5000));
-  Sleep(300);
+  EXPECT_TRUE(secondEnd.WaitFor(20000));
+  WaitUntilHeardOut(mark);
   second.reset();
-  const RecordedSound sound = recorder.Since(mark);
+  const std::optional<RecordedSound> sound = RecordUpToMarker(mark);
+  ASSERT_TRUE(sound) << "the marker was not heard";
 
   EXPECT_EQ(firstEnd.Count(), 0) << "a released stream reported an end";
-  EXPECT_GT(sound.Amplitude(0, cut - FramesIn(0.3), cut, 440), 4 * kLoudThreshold)
-      << "the first file did not play before it was released";
-  EXPECT_LE(SecondsOf(LastHeard(sound, cut, 440) - cut), kSilencedWithinSeconds)
-      << "the first file sounded on after its release";
-  const size_t afterCut = cut + FramesIn(kSilencedWithinSeconds);
-  EXPECT_NEAR(sound.LoudSeconds(afterCut), 0.8, kSecondsTolerance);
-  EXPECT_NEAR(sound.DominantHertz(0, afterCut, sound.Frames()), 880, HertzTolerance(880));
+  const std::optional<size_t> firstStops = LastHeard(*sound, 440);
+  const std::optional<size_t> secondStarts = FirstHeard(*sound, 880);
+  ASSERT_TRUE(firstStops && secondStarts) << "both files are heard";
+  EXPECT_LE(*firstStops, *secondStarts + FramesIn(kWindowSeconds))
+      << "the first file sounded on after its release, "
+      << SecondsOf(*firstStops - std::min(*firstStops, *secondStarts)) << " s into the next";
+  const std::optional<size_t> secondStops = LastHeard(*sound, 880);
+  EXPECT_NEAR(SecondsOf(*secondStops - *secondStarts), 0.8, kSecondsTolerance);
+  EXPECT_NEAR(sound->DominantHertz(0, *secondStarts, *secondStops), 880, HertzTolerance(880));
 }
 
 TEST(SystemAudioStream, PauseSilencesAtOnceForGood) {
   MonitorRecorder& recorder = SharedRecorder();
   ASSERT_TRUE(recorder.Started());
   const size_t mark = recorder.FramesSoFar();
-  EndWitness end;
+  EndWitness end, nextEnd;
   std::unique_ptr<AudioStream> stream = SystemStreams().Open(FixturePath("long_440.mp3"), end.Callback());
   ASSERT_NE(stream, nullptr);
-  Sleep(600);
-  const size_t paused = recorder.FramesSoFar() - mark;
+  ASSERT_TRUE(WaitUntilHeard(mark, 440, 0.3)) << "the file did not play before the pause";
   stream->Pause();
-  Sleep(600);
+  // The paused stream stays open while the next sound plays.
+  std::unique_ptr<AudioStream> next = SystemStreams().Open(FixturePath("next_880.mp3"), nextEnd.Callback());
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(nextEnd.WaitFor(20000));
   stream->Pause();  // a second pause does not resume
-  Sleep(600);
-  const RecordedSound sound = recorder.Since(mark);
+  Sleep(600);       // time in which a resumed sound would be heard
+  const std::optional<RecordedSound> sound = RecordUpToMarker(mark);
+  next.reset();
   stream.reset();
+  ASSERT_TRUE(sound) << "the marker was not heard";
 
-  EXPECT_GT(sound.Amplitude(0, paused - FramesIn(0.3), paused, 440), 4 * kLoudThreshold)
-      << "the file did not play before the pause";
-  const RecordedSound::Span loud = sound.Loud();
-  EXPECT_LE(SecondsOf(std::max(loud.end, paused) - paused), kSilencedWithinSeconds) << "the sound went on after the pause";
+  const std::optional<size_t> pausedAt = LastHeard(*sound, 440);
+  const std::optional<size_t> nextStarts = FirstHeard(*sound, 880);
+  ASSERT_TRUE(pausedAt && nextStarts) << "both files are heard";
+  EXPECT_LE(*pausedAt, *nextStarts + FramesIn(kWindowSeconds)) << "the sound went on after the pause";
   EXPECT_EQ(end.Count(), 0) << "a pause reported an end";
 }
 
@@ -175,7 +178,8 @@ TEST(SystemAudioStream, StreamsReleasedAtAnyMomentLeaveTheNextOneWorking) {
     EXPECT_LE(endsAtRelease[round], 1) << "round " << round;
     EXPECT_EQ(ends[round]->Count(), endsAtRelease[round]) << "an end reported after the release, round " << round;
   }
-  const Played played = PlayToEnd(FixturePath("good_1000.wav"), 5000);
+  const Played played = PlayToEnd(FixturePath("good_1000.wav"), 20000);
+  ASSERT_TRUE(played.marked) << "the marker after the file was not heard";
   EXPECT_TRUE(played.ended);
   EXPECT_NEAR(played.sound.LoudSeconds(), 0.4, kSecondsTolerance);
 }
@@ -192,7 +196,7 @@ TEST(SystemAudioStream, WithoutAnOutputDeviceEachFileEndsAtOnce) {
       EndWitness end;
       std::unique_ptr<AudioStream> stream = SystemStreams().Open(FixturePath(name), end.Callback());
       ASSERT_NE(stream, nullptr) << name;
-      EXPECT_TRUE(end.WaitFor(5000)) << name << ": the end was not reported";
+      EXPECT_TRUE(end.WaitFor(20000)) << name << ": the end was not reported";
       stream.reset();
       EXPECT_EQ(end.Count(), 1) << name;
     }

@@ -42,11 +42,14 @@ const BadFile kBadFiles[] = {
 };
 
 constexpr double kSecondsTolerance = 0.06;
-constexpr int kEndTimeoutMs = 5000;
+// Generous: an end is reported at once or after the good part; only a hang
+// runs into it.
+constexpr int kEndTimeoutMs = 20000;
 
 void ExpectGoodFilePlays() {
   const Played played = PlayToEnd(FixturePath("good_1000.wav"), kEndTimeoutMs);
   ASSERT_TRUE(played.opened);
+  ASSERT_TRUE(played.marked) << "the marker after the good file was not heard";
   EXPECT_TRUE(played.ended);
   EXPECT_NEAR(played.sound.LoudSeconds(), 0.4, kSecondsTolerance) << "the good file after it did not play whole";
   EXPECT_NEAR(played.sound.DominantHertz(0, 0, played.sound.Frames()), 1000, 25);
@@ -58,6 +61,7 @@ TEST_P(BadFileTest, EndsQuietlyAndTheNextFilePlays) {
   ASSERT_TRUE(SharedRecorder().Started()) << "the sound server's monitor cannot be recorded";
   const BadFile& file = GetParam();
   const Played played = PlayToEnd(FixturePath(file.name), kEndTimeoutMs + int(file.seconds * 1000));
+  ASSERT_TRUE(played.marked) << "the marker after the file was not heard";
   const RecordedSound::Span loud = played.sound.Loud();
   switch (file.outcome) {
     case Outcome::Refused:
@@ -93,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadFileTest, testing::ValuesIn(kBadFiles),
 TEST(BadFile, RateChangePlaysNothingOfTheSecondRate) {
   ASSERT_TRUE(SharedRecorder().Started());
   const Played played = PlayToEnd(FixturePath("rate_change.mp3"), kEndTimeoutMs);
+  ASSERT_TRUE(played.marked);
   const RecordedSound::Span loud = played.sound.Loud();
   ASSERT_FALSE(loud.Empty());
   EXPECT_LT(played.sound.Amplitude(0, loud.first, played.sound.Frames(), 880), kLoudThreshold / 4);
@@ -106,6 +111,7 @@ TEST(BadFile, FileHeldOpenForWritingIsRefusedUntilClosed) {
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
   const Played whileHeld = PlayToEnd(path, kEndTimeoutMs);
   CloseHandle(writer);
+  ASSERT_TRUE(whileHeld.marked);
   EXPECT_FALSE(whileHeld.opened);
   EXPECT_TRUE(whileHeld.sound.Loud().Empty());
   ExpectGoodFilePlays();

@@ -84,6 +84,9 @@ rm -f src.wav
 mp3 long_440.mp3 44100 3.0 "-b 128" 440
 mp3 next_880.mp3 44100 0.8 "-b 128" 880
 tone good_1000.wav 44100 0.4 1000
+# Played after the sound under test: once the recording holds it whole, it
+# holds everything played before it, however late the recorder runs.
+tone marker_3000.wav 44100 0.2 3000
 
 # Bad files.
 : >empty.mp3

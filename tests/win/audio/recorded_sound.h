@@ -2,6 +2,7 @@
 // Sound recorded from the output device, and what the tests measure in it:
 // where it is loud, the frequency of a tone, the strength of a frequency.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,11 @@ class RecordedSound {
   explicit RecordedSound(std::vector<int16_t> interleaved) : samples_(std::move(interleaved)) {}
 
   size_t Frames() const { return samples_.size() / 2; }
+  // The first frames of this sound (all of it when it is shorter).
+  RecordedSound Prefix(size_t frames) const {
+    const size_t kept = std::min(frames, Frames());
+    return RecordedSound(std::vector<int16_t>(samples_.begin(), samples_.begin() + kept * 2));
+  }
   int Sample(size_t frame, int channel) const { return samples_[frame * 2 + channel]; }
 
   struct Span {

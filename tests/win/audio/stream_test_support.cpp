@@ -9,10 +9,18 @@
 namespace soundboard {
 namespace {
 
-// Recording after the end is reported: the last samples are still on their
-// way through the sound server, and a stream that sounded on after its end
-// would show here.
-constexpr DWORD kTailMs = 300;
+constexpr double kWindowSeconds = 0.01;
+constexpr double kMarkerSeconds = 0.2;  // as make_fixtures.sh makes it
+constexpr int kMarkerTimeoutMs = 20000;
+constexpr DWORD kPollMs = 10;
+// Heard out: quiet this long at the end of the recording.
+constexpr double kQuietAfterSeconds = 0.15;
+constexpr int kHeardOutTimeoutMs = 5000;
+
+bool HeardIn(const RecordedSound& sound, size_t at, double hertz) {
+  const size_t window = FramesIn(kWindowSeconds);
+  return sound.Amplitude(0, at, at + window, hertz) > kLoudThreshold;
+}
 
 }  // namespace
 
@@ -47,6 +55,67 @@ AudioStreamFactory& SystemStreams() {
   return *factory;
 }
 
+std::optional<size_t> FirstHeard(const RecordedSound& sound, double hertz, size_t from) {
+  const size_t window = FramesIn(kWindowSeconds);
+  for (size_t at = from; at + window <= sound.Frames(); at += window) {
+    if (HeardIn(sound, at, hertz)) return at;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> LastHeard(const RecordedSound& sound, double hertz, size_t from) {
+  const size_t window = FramesIn(kWindowSeconds);
+  std::optional<size_t> last;
+  for (size_t at = from; at + window <= sound.Frames(); at += window) {
+    if (HeardIn(sound, at, hertz)) last = at + window;
+  }
+  return last;
+}
+
+void WaitUntilHeardOut(size_t mark) {
+  MonitorRecorder& recorder = SharedRecorder();
+  const size_t quiet = FramesIn(kQuietAfterSeconds);
+  const size_t minFrames = recorder.FramesSoFar() - mark + quiet;
+  const ULONGLONG deadline = GetTickCount64() + kHeardOutTimeoutMs;
+  while (GetTickCount64() < deadline) {
+    const RecordedSound sound = recorder.Since(mark);
+    if (sound.Frames() >= minFrames && sound.Loud(sound.Frames() - quiet).Empty()) return;
+    Sleep(kPollMs);
+  }
+}
+
+bool WaitUntilHeard(size_t mark, double hertz, double seconds, int timeoutMs) {
+  MonitorRecorder& recorder = SharedRecorder();
+  const size_t window = FramesIn(kWindowSeconds);
+  const size_t wanted = size_t(seconds / kWindowSeconds + 0.5);
+  size_t heard = 0, at = 0;
+  const ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMs);
+  for (;;) {
+    const RecordedSound sound = recorder.Since(mark);
+    for (; at + window <= sound.Frames(); at += window) {
+      if (HeardIn(sound, at, hertz)) ++heard;
+    }
+    if (heard >= wanted) return true;
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(kPollMs);
+  }
+}
+
+std::optional<RecordedSound> RecordUpToMarker(size_t mark) {
+  EndWitness end;
+  std::unique_ptr<AudioStream> marker = SystemStreams().Open(FixturePath("marker_3000.wav"), end.Callback());
+  if (!marker) return std::nullopt;
+  const bool heard = WaitUntilHeard(mark, kMarkerHertz, kMarkerSeconds - 2 * kWindowSeconds, kMarkerTimeoutMs);
+  end.WaitFor(kMarkerTimeoutMs);
+  marker.reset();
+  if (!heard) return std::nullopt;
+  const RecordedSound sound = SharedRecorder().Since(mark);
+  const std::optional<size_t> begins = FirstHeard(sound, kMarkerHertz);
+  if (!begins) return std::nullopt;
+  // The window before the marker's first may hold its onset too.
+  return sound.Prefix(*begins >= FramesIn(kWindowSeconds) ? *begins - FramesIn(kWindowSeconds) : 0);
+}
+
 Played PlayToEnd(const std::string& path, int timeoutMs) {
   MonitorRecorder& recorder = SharedRecorder();
   const size_t mark = recorder.FramesSoFar();
@@ -56,13 +125,14 @@ Played PlayToEnd(const std::string& path, int timeoutMs) {
   played.opened = stream != nullptr;
   if (stream) {
     played.ended = witness.WaitFor(timeoutMs);
-    Sleep(kTailMs);
+    WaitUntilHeardOut(mark);
     stream.reset();
-  } else {
-    Sleep(kTailMs);
   }
   played.endCalls = witness.Count();
-  played.sound = recorder.Since(mark);
+  if (std::optional<RecordedSound> sound = RecordUpToMarker(mark)) {
+    played.marked = true;
+    played.sound = std::move(*sound);
+  }
   return played;
 }
 

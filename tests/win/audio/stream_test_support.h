@@ -1,11 +1,17 @@
 #pragma once
 // What the audio stream tests share: where the generated sound files are, a
-// witness of a stream's end-of-file callback, and playing a file to its end
-// while recording.
+// witness of a stream's end-of-file callback, waiting for what the recording
+// shows, and playing a file to its end while recording.
+//
+// Nothing here reads the clock to decide what was heard: the recorder may run
+// late on a busy machine, so the tests wait until the recording itself shows
+// what they expect (a tone heard, the marker after the sound under test),
+// each wait bounded by a generous timeout.
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "monitor_recorder.h"
@@ -32,12 +38,36 @@ class EndWitness {
 // The factory under test: the Windows system stream.
 AudioStreamFactory& SystemStreams();
 
-// Plays path to its end (or until timeoutMs), keeps recording a little
-// longer, and releases the stream.
+// The marker's tone: far above every test tone.
+constexpr double kMarkerHertz = 3000;
+
+// Where a tone of hertz is first and last heard at or after from, in 10 ms
+// windows (one past its last window for LastHeard); nullopt when it is not.
+std::optional<size_t> FirstHeard(const RecordedSound& sound, double hertz, size_t from = 0);
+std::optional<size_t> LastHeard(const RecordedSound& sound, double hertz, size_t from = 0);
+
+// Waits until the recording since mark holds seconds of the tone of hertz.
+bool WaitUntilHeard(size_t mark, double hertz, double seconds, int timeoutMs = 20000);
+
+// Waits until what has been played so far is heard out: the recording since
+// mark has grown by a little and ends in quiet (bounded by a timeout).
+// Releasing a stream that has reported its end before that would drop its
+// last samples on their way through the sound server.
+void WaitUntilHeardOut(size_t mark);
+
+// Plays the marker (a short tone of kMarkerHertz) to its end and waits until
+// the recording since mark holds it whole. Returns the recording since mark
+// cut where the marker begins: everything played before the marker, complete.
+// nullopt when the marker was never heard.
+std::optional<RecordedSound> RecordUpToMarker(size_t mark);
+
+// Plays path to its end (or until timeoutMs), waits until what it played has
+// been heard out, releases the stream and records up to the marker.
 struct Played {
   bool opened = false;
   bool ended = false;     // the end was reported within the timeout
   int endCalls = 0;       // end-of-file callbacks, counted after the release
+  bool marked = false;    // the marker was heard: sound below is complete
   RecordedSound sound{{}};
 };
 Played PlayToEnd(const std::string& path, int timeoutMs);
