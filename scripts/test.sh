@@ -6,11 +6,14 @@ set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 export SOUNDBOARD_ISOLATED=1
+E2E_PREFIX=wineprefix-e2e  # as tests/e2e/CMakeLists.txt names it
 
-# Start the Wine environment unless it runs already; stop only what we started.
-if ! scripts/winenv.sh status build/win; then
-  scripts/winenv.sh start build/win || exit 1
+# Start the Wine environment unless it runs already, with the end-to-end
+# tests' own prefix beside the one of `make run`; stop only what we started.
+if ! scripts/winenv.sh status build/win || ! SOUNDBOARD_PREFIX=$E2E_PREFIX scripts/winenv.sh status build/win; then
   trap 'scripts/winenv.sh stop build/win' EXIT
+  scripts/winenv.sh start build/win || exit 1
+  SOUNDBOARD_PREFIX=$E2E_PREFIX scripts/winenv.sh start build/win || exit 1
 fi
 
 failed=()

@@ -14,6 +14,12 @@
 # SOUNDBOARD_ISOLATED=1 (set by the tests) always uses a private Xvfb and a
 # private PulseAudio with a null sink, whose monitor the tests record.
 # Otherwise the caller's DISPLAY and PulseAudio are used when they answer.
+#
+# SOUNDBOARD_PREFIX names another Wine prefix in BUILD_DIR (default
+# "wineprefix", the one `make run` uses). The end-to-end tests run in a prefix
+# of their own, so that the user files they write and delete (music.ini in
+# the prefix user's application-data folder) are never the ones of `make run`.
+# Prefixes of one BUILD_DIR share its display and sound server.
 set -euo pipefail
 
 cmd=${1:?usage: winenv.sh start|stop|run|shell BUILD_DIR [CMD...]}
@@ -24,7 +30,9 @@ build=$(cd "$build" && pwd)
 state="$build/winenv"
 mkdir -p "$state"
 
-export WINEPREFIX="$build/wineprefix"
+prefix_name=${SOUNDBOARD_PREFIX:-wineprefix}
+export WINEPREFIX="$build/$prefix_name"
+server_marker="$state/wineserver.$prefix_name.started"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
@@ -35,6 +43,9 @@ alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
 display_works() { [ -n "${1:-}" ] && timeout 5 xdpyinfo -display "$1" >/dev/null 2>&1; }
 pulse_works() { timeout 5 pactl info >/dev/null 2>&1; }
 
+# What this call started, so that `run` stops just that.
+started=()
+
 start_display() {
   if alive "$state/xvfb.pid"; then export DISPLAY=$(cat "$state/display"); return; fi
   if [ "${SOUNDBOARD_ISOLATED:-0}" != 1 ] && display_works "${DISPLAY:-}"; then return; fi
@@ -42,6 +53,7 @@ start_display() {
   rm -f "$fifo"; mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$state/xvfb.log" 2>&1 &
   echo $! >"$state/xvfb.pid"
+  started+=(display)
   local n; read -r n <"$fifo"; rm -f "$fifo"
   echo ":$n" >"$state/display"
   export DISPLAY=":$n"
@@ -61,6 +73,7 @@ start_pulse() {
     -L "module-null-sink sink_name=$NULL_SINK rate=48000 channels=2" \
     >/dev/null 2>&1 &
   echo $! >"$state/pulse.pid"
+  started+=(pulse)
   echo "unix:$run/native" >"$state/pulse.server"
   export PULSE_SERVER="unix:$run/native"
   for _ in $(seq 100); do pulse_works && break; sleep 0.05; done
@@ -103,6 +116,7 @@ ensure_window_management() {
 start_all() {
   start_display
   start_pulse
+  [ -f "$server_marker" ] && return
   ensure_prefix
   ensure_wine_fonts
   # A persistent wineserver makes each later Wine process start quickly.
@@ -112,7 +126,8 @@ start_all() {
   # services, device drivers), which inherit its output and outlive it. Start
   # them here, on /dev/null, so that no caller waits on a pipe they hold.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-  touch "$state/wineserver.started"
+  touch "$server_marker"
+  started+=(wineserver)
 }
 
 stop_pid() {
@@ -126,17 +141,48 @@ stop_pid() {
   rm -f "$f"
 }
 
-stop_all() {
-  if [ -f "$state/wineserver.started" ]; then
-    [ -f "$state/display" ] && export DISPLAY=$(cat "$state/display")
-    wineserver -k 2>/dev/null || true
-    rm -f "$state/wineserver.started"
-  fi
+stop_wineserver() {  # MARKER: ends the wineserver of the prefix it names
+  local marker=$1 name
+  name=${marker#"$state/wineserver."}
+  name=${name%.started}
+  [ -f "$state/display" ] && export DISPLAY=$(cat "$state/display")
+  WINEPREFIX="$build/$name" wineserver -k 2>/dev/null || true
+  rm -f "$marker"
+}
+
+stop_pulse() {
   stop_pid "$state/pulse.pid"
   if [ -f "$state/pulse.dir" ]; then rm -rf "$(cat "$state/pulse.dir")" "$state/pulse.dir"; fi
   rm -f "$state/pulse.server"
+}
+
+stop_display() {
   stop_pid "$state/xvfb.pid"
   rm -f "$state/display"
+}
+
+# Everything that `start` started in BUILD_DIR, for every prefix.
+stop_all() {
+  local marker
+  for marker in "$state"/wineserver.*.started; do
+    [ -e "$marker" ] && stop_wineserver "$marker"
+  done
+  stop_pulse
+  stop_display
+}
+
+# Only what this call started.
+stop_started() {
+  local what
+  for what in "${started[@]}"; do
+    [ "$what" = wineserver ] && stop_wineserver "$server_marker"
+  done
+  for what in "${started[@]}"; do
+    case "$what" in
+      pulse) stop_pulse ;;
+      display) stop_display ;;
+    esac
+  done
 }
 
 print_env() {
@@ -149,20 +195,18 @@ print_env() {
 case "$cmd" in
   start) start_all ;;
   stop) stop_all ;;
-  status) [ -f "$state/wineserver.started" ] ;;
+  status) [ -f "$server_marker" ] ;;
   shell)
     alive "$state/xvfb.pid" && export DISPLAY=$(cat "$state/display")
     alive "$state/pulse.pid" && export PULSE_SERVER=$(cat "$state/pulse.server")
     print_env ;;
   run)
     [ $# -gt 0 ] || { echo "winenv: nothing to run" >&2; exit 2; }
-    own=0
-    if [ -f "$state/wineserver.started" ]; then
+    if [ -f "$server_marker" ]; then
       alive "$state/xvfb.pid" && export DISPLAY=$(cat "$state/display")
       alive "$state/pulse.pid" && export PULSE_SERVER=$(cat "$state/pulse.server")
     else
-      own=1
-      trap stop_all EXIT
+      trap stop_started EXIT
       start_all
     fi
     case "$1" in
