@@ -6,8 +6,11 @@ Runs inside the Wine environment (scripts/winenv.sh run BUILD python3 ...),
 which provides DISPLAY, PULSE_SERVER, WINEPREFIX and NULL_SINK.
 """
 import array
+import atexit
+import functools
 import os
 import re
+import select
 import shutil
 import subprocess
 import tempfile
@@ -18,6 +21,9 @@ TITLE = "舞台音效板"
 DIST = os.environ.get("SOUNDBOARD_DIST", "")
 RATE = 48000
 CHANNELS = 2
+# Goertzel power (tone_power) above which a tone counts as heard in a 50 ms
+# window: a test tone at half of full scale gives about 150, silence 0.
+TONE_HEARD = 10.0
 
 
 def xdotool(*args, check=True):
@@ -141,13 +147,41 @@ class Recorder:
         self.process.wait(timeout=10)
         self.file.close()
 
-    def samples(self):
+    def _recorded(self):
         data = array.array("h")
         with open(self.path, "rb") as f:
             raw = f.read()
-        data.frombytes(raw[: len(raw) // 2 * 2])
+        data.frombytes(raw[: len(raw) // (2 * CHANNELS) * 2 * CHANNELS])
+        return data
+
+    def samples(self):
+        data = self._recorded()
         os.unlink(self.path)
         return data
+
+    def wait_for_tone(self, frequency, seconds, timeout=30):
+        """Waits until the recording holds seconds of the tone (in 50 ms windows):
+        the sound itself says when the program has played it, however late."""
+        window = RATE // 20
+        heard, at = 0.0, 0
+        deadline = time.monotonic() + timeout
+        while True:
+            data = self._recorded()
+            while at + window <= len(data) // CHANNELS:
+                if tone_power(data, frequency, at, window) > TONE_HEARD:
+                    heard += 0.05
+                at += window
+            if heard >= seconds - 1e-9:
+                return
+            if time.monotonic() >= deadline:
+                raise AssertionError(f"{seconds} s of {frequency} Hz not heard within {timeout} s ({heard:.2f} s)")
+            time.sleep(0.05)
+
+    def wait_for_more(self, seconds, timeout=30):
+        """Waits until the recorder has taken in seconds more sound than it holds now."""
+        target = os.path.getsize(self.path) + int(seconds * RATE) * CHANNELS * 2
+        wait_until(lambda: os.path.getsize(self.path) >= target, timeout=timeout,
+                   what=f"{seconds} s more of recording")
 
     @staticmethod
     def loud_seconds(samples, threshold=1000, window_ms=10):
@@ -166,23 +200,63 @@ def gbk(text):
 
 
 class Inspector:
-    """Reads the program's window from the outside (tests/e2e/inspector)."""
+    """Reads the program's window from the outside (tests/e2e/inspector).
 
-    def __init__(self):
-        self.exe = os.environ.get("SOUNDBOARD_INSPECTOR", "")
+    One inspector process serves every question of a test run: starting a
+    Windows program under Wine for each one cost most of a second."""
 
-    def _run(self, command):
-        done = subprocess.run(["wine", self.exe, command], capture_output=True, timeout=60)
-        if done.returncode != 0:
-            raise RuntimeError(f"inspector {command}: exit {done.returncode}")
-        return done.stdout.decode("ascii").split()
+    _process = None
+
+    @classmethod
+    def _serve(cls):
+        if cls._process is None or cls._process.poll() is not None:
+            exe = os.environ.get("SOUNDBOARD_INSPECTOR", "")
+            cls._process = subprocess.Popen(["wine", exe, "serve"], stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            atexit.register(cls._end)
+        return cls._process
+
+    @classmethod
+    def _end(cls):
+        if cls._process is not None and cls._process.poll() is None:
+            cls._process.stdin.close()
+            try:
+                cls._process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                cls._process.kill()
+                cls._process.wait(timeout=10)
+
+    def _run(self, command, timeout=60):
+        """The answer's lines; raises when the inspector fails or does not answer in time."""
+        process = self._serve()
+        process.stdin.write(command.encode("ascii") + b"\n")
+        process.stdin.flush()
+        lines = []
+        pending = b""
+        deadline = time.monotonic() + timeout
+        while True:
+            while b"\n" in pending:
+                raw, pending = pending.split(b"\n", 1)
+                line = raw.decode("ascii").rstrip("\r")
+                if line == ".":
+                    return lines
+                if line.startswith("! "):
+                    raise RuntimeError(f"inspector {command}: error {line[2:]}")
+                lines.append(line)
+            ready, _, _ = select.select([process.stdout], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                process.kill()
+                raise TimeoutError(f"inspector {command}: no answer within {timeout} s")
+            chunk = os.read(process.stdout.fileno(), 65536)
+            if not chunk:
+                raise RuntimeError(f"inspector {command}: ended (exit {process.wait()})")
+            pending += chunk
 
     def controls(self):
         """(class, caption bytes, left, top, width, height, visible) of the window and each control."""
-        words = self._run("controls")
         rows = []
-        for i in range(0, len(words), 7):
-            cls, caption, *numbers = words[i:i + 7]
+        for line in self._run("controls"):
+            cls, caption, *numbers = line.split()
             text = b"" if caption == "-" else bytes.fromhex(caption)
             rows.append((cls, text, *map(int, numbers)))
         return rows
@@ -195,8 +269,7 @@ class Inspector:
 
     def list_box(self):
         """(selection, [(item bytes, (left, top, right, bottom)), ...])."""
-        lines = subprocess.run(["wine", self.exe, "items"], capture_output=True, timeout=60,
-                               check=True).stdout.decode("ascii").splitlines()
+        lines = self._run("items")
         items = []
         for line in lines[1:]:
             text, *rect = line.split()
@@ -207,8 +280,30 @@ class Inspector:
         return [text for text, _ in self.list_box()[1]]
 
 
+def wait_until(probe, timeout=30, interval=0.05, what="the expected state"):
+    """Polls probe() until it returns a true value, and returns that value.
+    Fails the test with what, and the last value seen, after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    value = None
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"{what} did not come within {timeout} s; last seen: {value!r}")
+        time.sleep(interval)
+
+
+def mouse_location():
+    values = dict(line.partition("=")[::2] for line in xdotool("getmouselocation", "--shell").splitlines())
+    return int(values["X"]), int(values["Y"])
+
+
 def click_at(x, y, count=1):
-    xdotool("mousemove", "--sync", x, y)
+    # Not "mousemove --sync": it waits for the pointer to move, which it never
+    # does when it is there already, and gives up only after many seconds.
+    xdotool("mousemove", x, y)
+    wait_until(lambda: mouse_location() == (x, y), timeout=10, what=f"the pointer at {(x, y)}")
     xdotool("click", "--repeat", count, "--delay", 80, 1)
 
 
@@ -232,12 +327,13 @@ def wait_gone(window, timeout=30):
 
 
 def windows_path(unix_path):
-    return subprocess.run(["winepath", "-w", unix_path], capture_output=True, text=True,
-                          check=True).stdout.strip()
+    """The path as the program sees it: Wine shows the Unix root as drive Z:."""
+    return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
 
 
+@functools.lru_cache(maxsize=None)
 def app_data_folder():
-    """The Unix path of the prefix user's roaming application-data folder."""
+    """The Unix path of the prefix user's roaming application-data folder, asked of Wine once."""
     out = subprocess.run(["wine", "cmd", "/c", "echo", "%APPDATA%"], capture_output=True,
                          check=True).stdout.decode("gbk").strip()
     return subprocess.run(["winepath", "-u", out], capture_output=True, text=True,

@@ -5,6 +5,11 @@
 //   window_inspector.exe controls   class caption-hex left top width height visible
 //   window_inspector.exe items      selection, then per item: text-hex and its
 //                                   screen rectangle left top right bottom
+//   window_inspector.exe serve      reads one of those commands per line from
+//                                   standard input and answers each with its
+//                                   records and a line ".", or "! code" when
+//                                   it fails; one process serves a whole test
+//                                   run instead of a Wine start per question
 
 #include <windows.h>
 
@@ -72,13 +77,11 @@ int PrintItems(HWND window) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
+// 0 when the command was answered; 2 for an unknown command or a missing list
+// box, 3 when the program's window is not there.
+int Answer(const std::string& command) {
   HWND window = FindWindowA(kWindowClass, nullptr);
   if (!window) return 3;
-  const std::string command = argv[1];
   if (command == "controls") {
     PrintControl(window, 0);
     EnumChildWindows(window, PrintControl, 0);
@@ -86,4 +89,29 @@ int main(int argc, char** argv) {
   }
   if (command == "items") return PrintItems(window);
   return 2;
+}
+
+int Serve() {
+  char line[256];
+  while (std::fgets(line, sizeof(line), stdin)) {
+    std::string command(line);
+    while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) command.pop_back();
+    const int code = Answer(command);
+    if (code == 0) {
+      std::printf(".\n");
+    } else {
+      std::printf("! %d\n", code);
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const std::string command = argv[1];
+  if (command == "serve") return Serve();
+  return Answer(command);
 }
