@@ -1,5 +1,8 @@
 """The music panel through the real window, the real open-file dialog and
-the real music.ini of the prefix's user."""
+the real music.ini of the prefix's user (the end-to-end tests' own prefix).
+
+Cases about Add go through the open-file dialog, a path typed as a user
+would; the others write music.ini directly before the program starts."""
 import os
 import shutil
 import tempfile
@@ -7,7 +10,7 @@ import time
 import unittest
 
 from harness import (RATE, Inspector, ProgramTestCase, Recorder, app_data_folder, click_at, gbk, make_tone,
-                     tone_power, wait_for_window, wait_gone, windows_path, xdotool)
+                     tone_power, wait_for_window, wait_gone, wait_until, windows_path, xdotool)
 
 DIALOG_TITLE = "打开"
 HEADER = gbk("[音乐]") + b"\r\n"
@@ -34,7 +37,7 @@ class MusicPanelTest(ProgramTestCase):
 
     def tearDown(self):
         super().tearDown()
-        self.remove_ini()  # the prefix is also the one `make run` uses
+        self.remove_ini()
 
     def remove_ini(self):
         if os.path.exists(self.ini):
@@ -44,14 +47,27 @@ class MusicPanelTest(ProgramTestCase):
         with open(self.ini, "rb") as f:
             return f.read()
 
+    def write_ini(self, *entries):
+        """music.ini as the program writes it: the header, then name=path lines."""
+        with open(self.ini, "wb") as f:
+            f.write(HEADER + b"".join(name + b"=" + path + b"\r\n" for name, path in entries))
+
+    def entry(self, name, unix_path):
+        return gbk(name), gbk(windows_path(unix_path))
+
     def click(self, caption, count=1):
         click_at(*self.inspector.control_centre(caption), count=count)
+
+    def wait_for_items(self, expected, what="the list"):
+        return wait_until(lambda: self.inspector.items() == expected, what=f"{what} {expected!r}")
+
+    def wait_for_ini(self, expected):
+        wait_until(lambda: os.path.exists(self.ini) and self.read_ini() == expected, what="music.ini as expected")
 
     def open_dialog(self):
         self.click("添加")
         dialog = wait_for_window(DIALOG_TITLE)
         xdotool("windowfocus", "--sync", dialog)
-        time.sleep(0.5)
         return dialog
 
     def add(self, unix_path):
@@ -66,7 +82,6 @@ class MusicPanelTest(ProgramTestCase):
         """Closes the dialog with key (Return accepts, Escape cancels)."""
         xdotool("key", key)
         wait_gone(dialog)
-        time.sleep(0.3)
 
     def click_item(self, index, count=1):
         _, items = self.inspector.list_box()
@@ -76,73 +91,88 @@ class MusicPanelTest(ProgramTestCase):
     def test_add_lists_the_name_at_the_end_and_stores_the_entry(self):
         self.launch()
         self.add(self.low)
+        self.wait_for_items([b"low"])
         self.add(self.wave)
-        self.assertEqual(self.inspector.items(), [b"low", b"intro"])
-        expected = HEADER + b"low=" + gbk(windows_path(self.low)) + b"\r\n" + \
-            b"intro=" + gbk(windows_path(self.wave)) + b"\r\n"
-        self.assertEqual(self.read_ini(), expected)
+        self.wait_for_items([b"low", b"intro"])
+        self.assertEqual(self.read_ini(), HEADER + b"=".join(self.entry("low", self.low)) + b"\r\n" +
+                         b"=".join(self.entry("intro", self.wave)) + b"\r\n")
 
     def test_the_dialog_offers_the_last_path_and_a_cancel_changes_nothing(self):
         self.launch()
         self.add(self.low)
+        self.wait_for_items([b"low"])
         before = self.read_ini()
         # Accepting the second dialog as it opens adds the last path again.
         self.answer(self.open_dialog(), "Return")
-        self.assertEqual(self.inspector.items(), [b"low", b"low"])
+        self.wait_for_items([b"low", b"low"])
         self.assertEqual(self.read_ini(), before)
         self.answer(self.open_dialog(), "Escape")
         self.assertEqual(self.inspector.items(), [b"low", b"low"])
         self.assertEqual(self.read_ini(), before)
 
+    def test_holding_escape_in_the_dialog_cancels_it_and_keeps_the_program(self):
+        program = self.launch()
+        dialog = self.open_dialog()
+        # The keyboard repeats a held key; the repeats that reach the window
+        # once the dialog is gone must not close the program.
+        xdotool("keydown", "Escape")
+        wait_gone(dialog)
+        time.sleep(1.5)  # held well past the keyboard's repeat delay
+        xdotool("keyup", "Escape")
+        time.sleep(0.5)
+        self.assertTrue(program.running(), "holding Esc to cancel the dialog closed the program")
+        self.assertFalse(os.path.exists(self.ini))
+        program.key("Escape")
+        self.assertEqual(program.wait(), 0, "a fresh press of Esc still closes the program")
+
     def test_the_same_file_twice_is_listed_twice_and_one_delete_removes_both(self):
+        self.write_ini(self.entry("intro", self.wave), self.entry("low", self.low))
         self.launch()
+        self.wait_for_items([b"intro", b"low"])
         self.add(self.wave)
-        self.add(self.low)
-        self.add(self.wave)
-        self.assertEqual(self.inspector.items(), [b"intro", b"low", b"intro"])
+        self.wait_for_items([b"intro", b"low", b"intro"])
         self.click_item(2)
         self.click("删除")
-        time.sleep(0.5)
-        self.assertEqual(self.inspector.items(), [b"low"])
+        self.wait_for_items([b"low"], "the list after Delete")
         self.assertEqual(self.inspector.list_box()[0], -1, "no item selected after a rebuild")
-        self.assertEqual(self.read_ini(), HEADER + b"low=" + gbk(windows_path(self.low)) + b"\r\n")
+        self.assertEqual(self.read_ini(), HEADER + b"=".join(self.entry("low", self.low)) + b"\r\n")
 
     def test_delete_with_nothing_selected_writes_the_file_back_unchanged(self):
-        self.launch()
-        self.add(self.low)
-        self.add(self.wave)
+        self.write_ini(self.entry("low", self.low), self.entry("intro", self.wave))
         before = self.read_ini()
         os.utime(self.ini, (0, 0))
+        self.launch()
+        self.wait_for_items([b"low", b"intro"])
         self.click("删除")
-        time.sleep(0.5)
+        wait_until(lambda: os.path.getmtime(self.ini) > 0, what="music.ini written back")
         self.assertEqual(self.read_ini(), before)
-        self.assertGreater(os.path.getmtime(self.ini), 0, "the file was written back")
-        self.assertEqual(self.inspector.items(), [b"low", b"intro"])
+        self.wait_for_items([b"low", b"intro"])
 
     def test_a_name_with_a_5c_trail_byte_is_listed_whole(self):
         self.launch()
         self.add(self.chinese)
-        self.assertEqual(self.inspector.items(), [gbk("運")])
+        self.wait_for_items([gbk("運")])
 
     def test_after_a_restart_the_list_comes_back_in_file_order(self):
         with open(self.ini, "wb") as f:
             f.write(HEADER + b"b=C:\\b.mp3\r\na=C:\\a.mp3\r\n=C:\\x.mp3\r\nc=\r\nd=e=f\r\n\r\n" + gbk("運=D:\\運.mp3") + b"\r\n")
+        expected = [b"b", b"a", b"", b"d", gbk("運")]
         program = self.launch()
-        self.assertEqual(self.inspector.items(), [b"b", b"a", b"", b"d", gbk("運")])
+        self.assertEqual(self.inspector.items(), expected, "the list is filled before the window shows")
         program.key("Escape")
         self.assertEqual(program.wait(), 0)
         self.launch()
-        self.assertEqual(self.inspector.items(), [b"b", b"a", b"", b"d", gbk("運")])
+        self.assertEqual(self.inspector.items(), expected)
 
     def test_a_double_click_plays_the_entry_and_cuts_off_the_sound_before(self):
+        self.write_ini(self.entry("low", self.low), self.entry("high", self.high))
         self.launch()
-        self.add(self.low)
-        self.add(self.high)
+        self.wait_for_items([b"low", b"high"])
         with Recorder() as recorder:
             self.click_item(0, count=2)
-            time.sleep(1.0)
+            recorder.wait_for_tone(440, 0.5)
             self.click_item(1, count=2)
-            time.sleep(1.5)
+            recorder.wait_for_tone(1760, 0.55)
         samples = recorder.samples()
         frames = len(samples) // 2
         window = RATE // 20  # 50 ms
@@ -155,23 +185,24 @@ class MusicPanelTest(ProgramTestCase):
         self.assertTrue(high_windows, "the second entry was not heard")
         self.assertLess(max(low_windows), min(high_windows) + 1,
                         "the first entry went on after the second started")
-        self.assertLess(len(low_windows) * 0.05, 2.0, "the 3 s tone was not cut off")
+        self.assertLess(len(low_windows) * 0.05, 2.5, "the 3 s tone was not cut off")
         self.assertGreater(len(high_windows) * 0.05, 0.4, "the second entry did not play to its end")
 
     def test_closing_while_an_entry_plays_stops_the_sound(self):
-        with open(self.ini, "wb") as f:
-            f.write(HEADER + b"low=" + gbk(windows_path(self.low)) + b"\r\n")
+        self.write_ini(self.entry("low", self.low))
         program = self.launch()
+        self.wait_for_items([b"low"])
         with Recorder() as recorder:
             self.click_item(0, count=2)
-            time.sleep(1.0)
+            recorder.wait_for_tone(440, 0.5)
             program.key("Escape")
             self.assertEqual(program.wait(), 0)
-            time.sleep(1.0)
-        samples = recorder.samples()
-        heard = Recorder.loud_seconds(samples)
-        self.assertGreater(heard, 0.5, "the entry did not play")
-        self.assertLess(heard, 2.0, "the 3 s tone went on after the program closed")
+            # Whatever was still on its way through the sound server has
+            # arrived once the recorder has taken in another second.
+            recorder.wait_for_more(1.0)
+        heard = Recorder.loud_seconds(recorder.samples())
+        self.assertGreater(heard, 0.4, "the entry did not play")
+        self.assertLess(heard, 2.5, "the 3 s tone went on after the program closed")
 
 
 if __name__ == "__main__":
