@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
+
 #include "app/jpeg_bitmap_win.h"
 
 namespace soundboard {
@@ -165,6 +167,8 @@ HFONT MainWindow::FontFor(const FontSpec& font) {
 }
 
 void MainWindow::Bind(const std::string& control, ControlEvent event, Handler handler) {
+  // A misspelt name would otherwise bind nothing, silently.
+  if (!Control(control)) throw std::invalid_argument("the window has no control to bind: " + control);
   handlers_[{control, event}] = std::move(handler);
 }
 

@@ -31,7 +31,9 @@ class MainWindow {
   // created.
   bool Create(HINSTANCE instance);
 
-  // Handlers run on the user-interface thread, one at a time.
+  // Handlers run on the user-interface thread, one at a time. Throws
+  // std::invalid_argument for a name that is no control of the window (a
+  // programming error: the window is created before anything is bound).
   void Bind(const std::string& control, ControlEvent event, Handler handler);
   void OnCreated(Handler handler) { createdHandler_ = std::move(handler); }
 

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <string>
 #include <vector>
 
@@ -316,6 +318,11 @@ TEST_F(MainWindowTest, BoundHandlersRunOnTheirEventOnly) {
                reinterpret_cast<LPARAM>(Control(kMusicListName)));
   EXPECT_EQ(clicks, 11);
   EXPECT_EQ(doubleClicks, 1);
+
+  // A misspelt name, or the dialog component that has no window, binds nothing
+  // and says so.
+  EXPECT_THROW(window_.Bind("按钮140", ControlEvent::Clicked, [] {}), std::invalid_argument);
+  EXPECT_THROW(window_.Bind("通用对话框1", ControlEvent::Clicked, [] {}), std::invalid_argument);
 
   int created = 0;
   window_.OnCreated([&] { ++created; });
