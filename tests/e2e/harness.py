@@ -206,6 +206,13 @@ class Inspector:
     def items(self):
         return [text for text, _ in self.list_box()[1]]
 
+    def message_texts(self):
+        """The texts of the visible message box (bytes each), or None when none shows."""
+        done = subprocess.run(["wine", self.exe, "message"], capture_output=True, timeout=60)
+        if done.returncode == 3:
+            return None
+        return [b"" if w == "-" else bytes.fromhex(w) for w in done.stdout.decode("ascii").split()]
+
 
 def click_at(x, y, count=1):
     xdotool("mousemove", "--sync", x, y)

@@ -5,6 +5,8 @@
 //   window_inspector.exe controls   class caption-hex left top width height visible
 //   window_inspector.exe items      selection, then per item: text-hex and its
 //                                   screen rectangle left top right bottom
+//   window_inspector.exe message    the texts of the visible message box, one
+//                                   text-hex per line (exit 3 when none shows)
 
 #include <windows.h>
 
@@ -72,10 +74,32 @@ int PrintItems(HWND window) {
   return 0;
 }
 
+BOOL CALLBACK PrintText(HWND hwnd, LPARAM) {
+  std::printf("%s\n", Hex(TextOf(hwnd)).c_str());
+  return TRUE;
+}
+
+BOOL CALLBACK FindMessageBox(HWND hwnd, LPARAM found) {
+  char windowClass[64] = {};
+  GetClassNameA(hwnd, windowClass, sizeof(windowClass));
+  if (!IsWindowVisible(hwnd) || lstrcmpA(windowClass, "#32770") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+
+int PrintMessageBox() {
+  HWND box = nullptr;
+  EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) return 3;
+  EnumChildWindows(box, PrintText, 0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (std::string(argv[1]) == "message") return PrintMessageBox();
   HWND window = FindWindowA(kWindowClass, nullptr);
   if (!window) return 3;
   const std::string command = argv[1];
