@@ -3,6 +3,8 @@
 #include "app/fatal_error_win.h"
 #include "app/message_loop_win.h"
 #include "app/program_directory.h"
+#include "skin/skin_library_win.h"
+#include "skin/skin_set.h"
 #include "sound/system_audio_stream.h"
 
 namespace soundboard {
@@ -36,7 +38,8 @@ int Application::Run() {
   if (IsWindow(window_.Handle())) ShowWindow(window_.Handle(), SW_SHOWNORMAL);
   RunMessageLoop(window_.Handle());
 
-  // The sound that is playing stops with the program.
+  // The skinning library goes first, then the sound that is playing stops.
+  UnloadSkinLibrary();
   player_.Stop();
   return 0;
 }
@@ -48,6 +51,10 @@ void Application::BindHandlers() {
   window_.Bind("按钮16", ControlEvent::Clicked, [this] { musicPanel_->OnDeleteClicked(); });
 }
 
-void Application::OnMainWindowCreated() { musicFile_.LoadMusicList(*musicList_); }
+// Runs once, while the window is still hidden.
+void Application::OnMainWindowCreated() {
+  ApplySkin(kStartupSkin);
+  musicFile_.LoadMusicList(*musicList_);
+}
 
 }  // namespace soundboard

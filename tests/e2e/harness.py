@@ -279,6 +279,16 @@ class Inspector:
     def items(self):
         return [text for text, _ in self.list_box()[1]]
 
+    def message_texts(self):
+        """The texts of the visible message box (bytes each), or None when none shows."""
+        try:
+            lines = self._run("message")
+        except RuntimeError as error:
+            if str(error).endswith("error 3"):
+                return None
+            raise
+        return [b"" if w == "-" else bytes.fromhex(w) for w in lines]
+
 
 def wait_until(probe, timeout=30, interval=0.05, what="the expected state"):
     """Polls probe() until it returns a true value, and returns that value.

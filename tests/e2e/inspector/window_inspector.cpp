@@ -5,6 +5,8 @@
 //   window_inspector.exe controls   class caption-hex left top width height visible
 //   window_inspector.exe items      selection, then per item: text-hex and its
 //                                   screen rectangle left top right bottom
+//   window_inspector.exe message    the texts of the visible message box, one
+//                                   text-hex per line (exit 3 when none shows)
 //   window_inspector.exe serve      reads one of those commands per line from
 //                                   standard input and answers each with its
 //                                   records and a line ".", or "! code" when
@@ -77,9 +79,32 @@ int PrintItems(HWND window) {
   return 0;
 }
 
+BOOL CALLBACK PrintText(HWND hwnd, LPARAM) {
+  std::printf("%s\n", Hex(TextOf(hwnd)).c_str());
+  return TRUE;
+}
+
+BOOL CALLBACK FindMessageBox(HWND hwnd, LPARAM found) {
+  char windowClass[64] = {};
+  GetClassNameA(hwnd, windowClass, sizeof(windowClass));
+  if (!IsWindowVisible(hwnd) || lstrcmpA(windowClass, "#32770") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+
+int PrintMessageBox() {
+  HWND box = nullptr;
+  EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) return 3;
+  EnumChildWindows(box, PrintText, 0);
+  return 0;
+}
+
 // 0 when the command was answered; 2 for an unknown command or a missing list
-// box, 3 when the program's window is not there.
+// box, 3 when the program's window (or, for "message", a message box) is not
+// there.
 int Answer(const std::string& command) {
+  if (command == "message") return PrintMessageBox();
   HWND window = FindWindowA(kWindowClass, nullptr);
   if (!window) return 3;
   if (command == "controls") {

@@ -1,0 +1,344 @@
+#include "skinlib/frame_skin_win.h"
+
+#include "skinlib/gdi_buffer_win.h"
+#include "skinlib/skin_theme_win.h"
+
+namespace soundboard::skinlib {
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr UINT kThemeCaptionMessage = 0xAE;  // the visual styles' own caption and frame drawing
+constexpr UINT kThemeFrameMessage = 0xAF;
+constexpr DWORD kNonClientRenderingPolicy = 2;  // DWMWA_NCRENDERING_POLICY
+constexpr int kNonClientRenderingDisabled = 1;  // DWMNCRP_DISABLED
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+// Where the parts of the non-client area lie, in window coordinates.
+struct FrameLayout {
+  int width, height;
+  RECT client;
+  RECT caption;
+  RECT buttons[3];  // by CaptionButton
+  bool shown[3];
+  bool enabled[3];
+};
+
+bool FrameApplies(HWND hwnd) {
+  return (GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION && !GetMenu(hwnd) && !IsIconic(hwnd);
+}
+
+FrameLayout LayOut(HWND hwnd) {
+  FrameLayout layout = {};
+  RECT outer;
+  GetWindowRect(hwnd, &outer);
+  layout.width = Width(outer);
+  layout.height = Height(outer);
+  GetClientRect(hwnd, &layout.client);
+  MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&layout.client), 2);
+  OffsetRect(&layout.client, -outer.left, -outer.top);
+
+  const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+  const LONG exStyle = GetWindowLongW(hwnd, GWL_EXSTYLE);
+  const bool tool = exStyle & WS_EX_TOOLWINDOW;
+  const int edge = (exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CYEDGE) : 0;
+  const int captionHeight = GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
+  const int bottom = layout.client.top - edge;
+  const int border = bottom - captionHeight > 0 ? bottom - captionHeight : 0;
+  layout.caption = {border, border, layout.width - border, bottom - 1};
+
+  const int buttonWidth = GetSystemMetrics(tool ? SM_CXSMSIZE : SM_CXSIZE) - 2;
+  const int buttonHeight = GetSystemMetrics(tool ? SM_CYSMSIZE : SM_CYSIZE) - 4;
+  const int top = layout.caption.top + (Height(layout.caption) - buttonHeight) / 2;
+  int right = layout.caption.right - 2;
+  for (int b = kCloseButton; b <= kMinimizeButton; ++b) {
+    layout.buttons[b] = {right - buttonWidth, top, right, top + buttonHeight};
+    right -= buttonWidth + (b == kCloseButton ? 2 : 0);
+  }
+  const bool system = style & WS_SYSMENU;
+  const bool boxes = system && !tool && (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  layout.shown[kCloseButton] = system;
+  layout.shown[kMaximizeButton] = layout.shown[kMinimizeButton] = boxes;
+  layout.enabled[kCloseButton] = !(GetClassLongW(hwnd, GCL_STYLE) & CS_NOCLOSE);
+  layout.enabled[kMaximizeButton] = style & WS_MAXIMIZEBOX;
+  layout.enabled[kMinimizeButton] = style & WS_MINIMIZEBOX;
+  return layout;
+}
+
+int8_t ButtonAt(HWND hwnd, POINT screen) {
+  const FrameLayout layout = LayOut(hwnd);
+  RECT outer;
+  GetWindowRect(hwnd, &outer);
+  const POINT p = {screen.x - outer.left, screen.y - outer.top};
+  for (int8_t b = kCloseButton; b <= kMinimizeButton; ++b) {
+    if (layout.shown[b] && PtInRect(&layout.buttons[b], p)) return b;
+  }
+  return kNoCaptionButton;
+}
+
+int8_t ButtonOfHitCode(WPARAM code) {
+  switch (code) {
+    case HTCLOSE: return kCloseButton;
+    case HTMAXBUTTON: return kMaximizeButton;
+    case HTMINBUTTON: return kMinimizeButton;
+    default: return kNoCaptionButton;
+  }
+}
+
+const LRESULT kHitCodes[3] = {HTCLOSE, HTMAXBUTTON, HTMINBUTTON};
+
+POINT PointOf(LPARAM lParam) { return {short(LOWORD(lParam)), short(HIWORD(lParam))}; }
+
+void PaintCaptionBand(HDC dc, const RECT& caption, bool active) {
+  const SkinTexture& gloss = CurrentSkin().gloss;
+  if (active && gloss.width) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = -gloss.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    DWORD column[kMaxTextureSide];
+    for (unsigned y = 0; y < gloss.height; ++y) {
+      const SkinColour c = gloss.At(0, y);
+      column[y] = DWORD(c.r) << 16 | DWORD(c.g) << 8 | c.b;
+    }
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, caption.left, caption.top, Width(caption), Height(caption), 0, 0, 1, gloss.height, column,
+                  &info, DIB_RGB_COLORS, SRCCOPY);
+    return;
+  }
+  const COLORREF base = Colour(active ? kCaptionActive : kCaptionInactive);
+  const int height = Height(caption) > 0 ? Height(caption) : 1;
+  for (int y = caption.top; y < caption.bottom; ++y) {
+    const RECT row = {caption.left, y, caption.right, y + 1};
+    FillSolid(dc, row, Mix(Mix(base, kWhite, 25), base, (y - caption.top) * 200 / height));
+  }
+}
+
+void PaintGlyph(HDC dc, const RECT& r, int8_t button, bool zoomed, COLORREF colour) {
+  const int w = Width(r), h = Height(r);
+  const int size = (w < h ? w : h) / 2;
+  const int left = r.left + (w - size) / 2, top = r.top + (h - size) / 2;
+  if (button == kCloseButton) {
+    for (int i = 0; i < size; ++i) {
+      const RECT a = {left + i, top + i, left + i + 2, top + i + 1};
+      const RECT b = {left + size - i - 2, top + i, left + size - i, top + i + 1};
+      FillSolid(dc, a, colour);
+      FillSolid(dc, b, colour);
+    }
+  } else if (button == kMinimizeButton) {
+    const RECT bar = {left, top + size - 2, left + size, top + size};
+    FillSolid(dc, bar, colour);
+  } else if (zoomed) {
+    const RECT back = {left + 2, top, left + size, top + size - 2};
+    const RECT front = {left, top + 2, left + size - 2, top + size};
+    FrameSolid(dc, back, colour);
+    FillSolid(dc, front, Colour(kCaptionButton));
+    FrameSolid(dc, front, colour);
+  } else {
+    const RECT box = {left, top, left + size, top + size};
+    const RECT lid = {left, top + 1, left + size, top + 2};
+    FrameSolid(dc, box, colour);
+    FillSolid(dc, lid, colour);
+  }
+}
+
+HICON SmallIconOf(HWND hwnd) {
+  auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON));
+  return icon;
+}
+
+void PaintFrame(HWND hwnd, const WindowSkin& skin) {
+  const FrameLayout layout = LayOut(hwnd);
+  if (layout.width <= 0 || layout.height <= 0) return;
+  HDC windowDc = GetWindowDC(hwnd);
+  {
+    GdiBuffer buffer(windowDc, layout.width, layout.height);
+    HDC dc = buffer.Dc();
+    const RECT whole = {0, 0, layout.width, layout.height};
+    FillSolid(dc, whole, Colour(kFrame));
+    FrameSolid(dc, whole, Mix(Colour(kFrame), kBlack, 35));
+    RECT caption = layout.caption;
+    PaintCaptionBand(dc, caption, skin.active);
+
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    caption.left += 4;
+    if ((style & WS_SYSMENU) && !(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+      if (HICON icon = SmallIconOf(hwnd)) {
+        const int size = GetSystemMetrics(SM_CXSMICON);
+        DrawIconEx(dc, caption.left, caption.top + (Height(caption) - size) / 2, icon, size, size, 0, nullptr,
+                   DI_NORMAL);
+        caption.left += size + 4;
+      }
+    }
+    for (int8_t b = kCloseButton; b <= kMinimizeButton; ++b) {
+      if (!layout.shown[b]) continue;
+      if (layout.buttons[b].left - 4 < caption.right) caption.right = layout.buttons[b].left - 4;
+      const bool pressed = skin.trackedButton == b && skin.trackedInside;
+      const bool hot = skin.trackedButton == kNoCaptionButton && skin.hotButton == b && layout.enabled[b];
+      const COLORREF face = pressed ? Mix(Colour(kCaptionButton), kBlack, 25)
+                                    : Colour(hot ? kCaptionButtonHot : kCaptionButton);
+      FillSolid(dc, layout.buttons[b], face);
+      FrameSolid(dc, layout.buttons[b], Mix(face, kBlack, 30));
+      const COLORREF glyph = layout.enabled[b] ? Colour(kCaptionGlyph) : Mix(Colour(kCaptionGlyph), face, 60);
+      PaintGlyph(dc, layout.buttons[b], b, IsZoomed(hwnd), glyph);
+    }
+
+    wchar_t title[256];
+    const int length = GetWindowTextW(hwnd, title, 256);
+    if (length > 0) {
+      NONCLIENTMETRICSW metrics = {};
+      metrics.cbSize = sizeof(metrics);
+      SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+      HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+      HGDIOBJ previous = SelectObject(dc, font);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, Colour(skin.active ? kCaptionText : kCaptionTextInactive));
+      DrawTextW(dc, title, length, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+      SelectObject(dc, previous);
+      DeleteObject(font);
+    }
+    ExcludeClipRect(windowDc, layout.client.left, layout.client.top, layout.client.right, layout.client.bottom);
+    buffer.CopyTo(windowDc, 0, 0);
+  }
+  ReleaseDC(hwnd, windowDc);
+}
+
+// WM_SETTEXT and WM_SETICON draw the classic caption straight away; with
+// the window's redraw switched off they cannot, and the skin repaints.
+LRESULT WithoutRedraw(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool visible = IsWindowVisible(hwnd);
+  if (visible) DefWindowProcW(hwnd, WM_SETREDRAW, FALSE, 0);
+  const LRESULT result = CallOriginal(skin, hwnd, message, wParam, lParam);
+  if (visible) {
+    DefWindowProcW(hwnd, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  }
+  return result;
+}
+
+void RunCaptionButton(HWND hwnd, int8_t button) {
+  WPARAM command = SC_CLOSE;
+  if (button == kMinimizeButton) command = SC_MINIMIZE;
+  if (button == kMaximizeButton) command = IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE;
+  SendMessageW(hwnd, WM_SYSCOMMAND, command, 0);
+}
+
+}  // namespace
+
+void PrepareFrame(HWND hwnd) {
+  using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+  static SetAttribute setAttribute = nullptr;
+  static bool looked = false;
+  if (!looked) {
+    looked = true;
+    if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
+      setAttribute = reinterpret_cast<SetAttribute>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+    }
+  }
+  if (setAttribute) {
+    const int policy = kNonClientRenderingDisabled;
+    setAttribute(hwnd, kNonClientRenderingPolicy, &policy, sizeof(policy));
+  }
+}
+
+bool HandleFrameMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (!FrameApplies(hwnd)) return false;
+  switch (message) {
+    case WM_NCPAINT:
+      PaintFrame(hwnd, skin);
+      result = 0;
+      return true;
+    case WM_NCACTIVATE:
+      skin.active = wParam != 0;
+      result = CallOriginal(skin, hwnd, message, wParam, -1);  // -1: the system leaves the caption alone
+      PaintFrame(hwnd, skin);
+      return true;
+    case WM_SETTEXT:
+    case WM_SETICON:
+      result = WithoutRedraw(skin, hwnd, message, wParam, lParam);
+      return true;
+    case kThemeCaptionMessage:
+    case kThemeFrameMessage:
+      result = 0;
+      return true;
+    case WM_NCHITTEST: {
+      result = CallOriginal(skin, hwnd, message, wParam, lParam);
+      const int8_t button = ButtonAt(hwnd, PointOf(lParam));
+      if (button != kNoCaptionButton) {
+        result = kHitCodes[button];
+      } else if (result == HTCLOSE || result == HTMAXBUTTON || result == HTMINBUTTON || result == HTHELP) {
+        result = HTCAPTION;  // where the system would have its buttons, ours show the caption
+      }
+      return true;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+      const int8_t button = ButtonOfHitCode(wParam);
+      if (button == kNoCaptionButton) return false;
+      if (LayOut(hwnd).enabled[button]) {
+        skin.trackedButton = button;
+        skin.trackedInside = true;
+        SetCapture(hwnd);
+        PaintFrame(hwnd, skin);
+      }
+      result = 0;
+      return true;
+    }
+    case WM_MOUSEMOVE: {
+      if (skin.trackedButton == kNoCaptionButton) return false;
+      POINT p = PointOf(lParam);
+      ClientToScreen(hwnd, &p);
+      const bool inside = ButtonAt(hwnd, p) == skin.trackedButton;
+      if (inside != skin.trackedInside) {
+        skin.trackedInside = inside;
+        PaintFrame(hwnd, skin);
+      }
+      result = 0;
+      return true;
+    }
+    case WM_LBUTTONUP: {
+      if (skin.trackedButton == kNoCaptionButton) return false;
+      const int8_t button = skin.trackedButton;
+      const bool inside = skin.trackedInside;
+      skin.trackedButton = kNoCaptionButton;
+      ReleaseCapture();
+      PaintFrame(hwnd, skin);
+      if (inside) RunCaptionButton(hwnd, button);
+      result = 0;
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      if (skin.trackedButton != kNoCaptionButton && reinterpret_cast<HWND>(lParam) != hwnd) {
+        skin.trackedButton = kNoCaptionButton;
+        PaintFrame(hwnd, skin);
+      }
+      return false;
+    case WM_NCMOUSEMOVE: {
+      const int8_t button = ButtonAt(hwnd, PointOf(lParam));
+      if (button != skin.hotButton) {
+        skin.hotButton = button;
+        PaintFrame(hwnd, skin);
+        TRACKMOUSEEVENT leave = {sizeof(leave), TME_LEAVE | TME_NONCLIENT, hwnd, 0};
+        TrackMouseEvent(&leave);
+      }
+      return false;
+    }
+    case WM_NCMOUSELEAVE:
+      if (skin.hotButton != kNoCaptionButton) {
+        skin.hotButton = kNoCaptionButton;
+        PaintFrame(hwnd, skin);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace soundboard::skinlib

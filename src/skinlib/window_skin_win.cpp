@@ -1,0 +1,173 @@
+#include "skinlib/window_skin_win.h"
+
+#include "skinlib/control_skin_win.h"
+#include "skinlib/frame_skin_win.h"
+#include "skinlib/skin_theme_win.h"
+
+namespace soundboard::skinlib {
+namespace {
+
+constexpr char kSkinProperty[] = "SkinH_EL.Window";
+
+HHOOK g_hook = nullptr;
+DWORD g_thread = 0;
+
+LRESULT CALLBACK SkinnedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The class name without the version prefix an activation context may give it.
+void ClassNameOf(HWND hwnd, wchar_t* name, int size) {
+  name[0] = 0;
+  GetClassNameW(hwnd, name, size);
+  for (wchar_t* p = name; *p; ++p) {
+    if (*p == L'!') {
+      lstrcpyW(name, p + 1);
+      break;
+    }
+  }
+}
+
+bool IsClass(const wchar_t* name, const wchar_t* known) { return lstrcmpiW(name, known) == 0; }
+
+bool HasFaceBackground(HWND hwnd) {
+  const ULONG_PTR brush = GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND);
+  return brush == COLOR_BTNFACE + 1 || brush == reinterpret_cast<ULONG_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+bool IsPushButton(DWORD style) {
+  const DWORD type = style & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+// The roles of a window of a known kind; 0 for every other window.
+uint8_t RolesOf(HWND hwnd, DWORD style, HWND parent) {
+  wchar_t name[96];
+  ClassNameOf(hwnd, name, 96);
+  const bool dialog = IsClass(name, L"#32770");
+  if (!(style & WS_CHILD)) {
+    uint8_t roles = 0;
+    if ((style & WS_CAPTION) == WS_CAPTION) roles |= kRoleFrame;
+    if (dialog || (roles && HasFaceBackground(hwnd))) roles |= kRoleContainer | kRoleBackground;
+    return roles;
+  }
+  if (dialog) return kRoleContainer | kRoleBackground;
+  if (IsClass(name, L"SysTabControl32")) return kRoleTab | kRoleContainer;
+  if (IsClass(name, L"ListBox")) return (style & WS_VSCROLL) ? kRoleListBox : 0;
+  if (IsClass(name, L"Button") && IsPushButton(style)) {
+    const WindowSkin* container = parent ? SkinOf(parent) : nullptr;
+    if (container && (container->roles & kRoleContainer)) return kRoleButton;
+  }
+  return 0;
+}
+
+void Attach(HWND hwnd, DWORD style, HWND parent) {
+  if (SkinOf(hwnd)) return;  // attached already
+  const uint8_t roles = RolesOf(hwnd, style, parent);
+  if (!roles) return;
+  auto* skin = static_cast<WindowSkin*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(WindowSkin)));
+  if (!skin) return;
+  skin->roles = roles;
+  skin->unicode = IsWindowUnicode(hwnd);
+  skin->active = GetActiveWindow() == hwnd;
+  skin->hotButton = skin->trackedButton = kNoCaptionButton;
+  skin->defaultButton = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  SetPropA(hwnd, kSkinProperty, skin);
+  const LONG_PTR proc = reinterpret_cast<LONG_PTR>(SkinnedWindowProc);
+  skin->original = reinterpret_cast<WNDPROC>(skin->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, proc)
+                                                           : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc));
+  if (roles & kRoleButton) TurnOwnerDraw(hwnd);
+  if (roles & kRoleFrame) PrepareFrame(hwnd);
+}
+
+void Detach(HWND hwnd, WindowSkin* skin) {
+  if (skin->roles & kRoleButton) RestoreButtonStyle(hwnd, *skin);
+  const LONG_PTR current = skin->unicode ? GetWindowLongPtrW(hwnd, GWLP_WNDPROC) : GetWindowLongPtrA(hwnd, GWLP_WNDPROC);
+  if (current == reinterpret_cast<LONG_PTR>(SkinnedWindowProc)) {
+    RemovePropA(hwnd, kSkinProperty);
+    const LONG_PTR original = reinterpret_cast<LONG_PTR>(skin->original);
+    skin->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, original) : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, original);
+    HeapFree(GetProcessHeap(), 0, skin);
+  } else {
+    // Someone subclassed the window after us and calls our procedure: it
+    // stays in their chain and passes every message on unchanged.
+    skin->roles = 0;
+  }
+}
+
+BOOL CALLBACK AttachChild(HWND hwnd, LPARAM) {
+  Attach(hwnd, GetWindowLongW(hwnd, GWL_STYLE), GetParent(hwnd));
+  return TRUE;
+}
+
+BOOL CALLBACK AttachTopLevel(HWND hwnd, LPARAM) {
+  Attach(hwnd, GetWindowLongW(hwnd, GWL_STYLE), nullptr);
+  EnumChildWindows(hwnd, AttachChild, 0);  // parents come before their children
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  return TRUE;
+}
+
+BOOL CALLBACK DetachChild(HWND hwnd, LPARAM) {
+  if (WindowSkin* skin = SkinOf(hwnd)) Detach(hwnd, skin);
+  return TRUE;
+}
+
+BOOL CALLBACK DetachTopLevel(HWND hwnd, LPARAM) {
+  EnumChildWindows(hwnd, DetachChild, 0);
+  DetachChild(hwnd, 0);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  return TRUE;
+}
+
+LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const CREATESTRUCTW* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+    Attach(reinterpret_cast<HWND>(wParam), create->style, create->hwndParent);
+  }
+  return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK SkinnedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowSkin* skin = SkinOf(hwnd);
+  if (!skin) return DefWindowProcW(hwnd, message, wParam, lParam);  // cannot happen: the property outlives the subclass
+  if (message == WM_NCDESTROY) {
+    const WindowSkin kept = *skin;
+    RemovePropA(hwnd, kSkinProperty);
+    HeapFree(GetProcessHeap(), 0, skin);
+    return CallOriginal(kept, hwnd, message, wParam, lParam);
+  }
+  if (!skin->roles || !ThemeActive()) return CallOriginal(*skin, hwnd, message, wParam, lParam);
+
+  LRESULT result = 0;
+  if ((skin->roles & kRoleFrame) && HandleFrameMessage(*skin, hwnd, message, wParam, lParam, result)) return result;
+  if ((skin->roles & kRoleButton) && HandleButtonMessage(*skin, hwnd, message, wParam, lParam, result)) return result;
+  if ((skin->roles & kRoleListBox) && HandleListBoxMessage(*skin, hwnd, message, wParam, lParam, result)) return result;
+  if ((skin->roles & kRoleTab) && HandleTabMessage(*skin, hwnd, message, wParam, lParam, result)) return result;
+  if ((skin->roles & kRoleContainer) && HandleContainerMessage(*skin, hwnd, message, wParam, lParam, result)) {
+    return result;
+  }
+  return CallOriginal(*skin, hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+WindowSkin* SkinOf(HWND hwnd) { return static_cast<WindowSkin*>(GetPropA(hwnd, kSkinProperty)); }
+
+LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return skin.unicode ? CallWindowProcW(skin.original, hwnd, message, wParam, lParam)
+                      : CallWindowProcA(skin.original, hwnd, message, wParam, lParam);
+}
+
+void AttachThread(HINSTANCE module) {
+  if (!g_hook) {
+    g_thread = GetCurrentThreadId();
+    g_hook = SetWindowsHookExW(WH_CBT, OnCbt, module, g_thread);
+  }
+  EnumThreadWindows(GetCurrentThreadId(), AttachTopLevel, 0);
+}
+
+void DetachAll() {
+  if (g_hook) UnhookWindowsHookEx(g_hook);
+  g_hook = nullptr;
+  if (g_thread) EnumThreadWindows(g_thread, DetachTopLevel, 0);
+}
+
+}  // namespace soundboard::skinlib
