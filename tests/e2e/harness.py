@@ -279,6 +279,10 @@ class Inspector:
     def items(self):
         return [text for text, _ in self.list_box()[1]]
 
+    def window_enabled(self):
+        """False while a modal dialog holds the program's window disabled."""
+        return self._run("enabled") == ["1"]
+
     def message_texts(self):
         """The texts of the visible message box (bytes each), or None when none shows."""
         try:

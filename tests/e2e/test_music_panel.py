@@ -77,11 +77,12 @@ class MusicPanelTest(ProgramTestCase):
         xdotool("type", "--delay", 30, windows_path(unix_path))
         self.answer(dialog, "Return")
 
-    @staticmethod
-    def answer(dialog, key):
-        """Closes the dialog with key (Return accepts, Escape cancels)."""
+    def answer(self, dialog, key):
+        """Closes the dialog with key (Return accepts, Escape cancels) and waits
+        until the window takes clicks again."""
         xdotool("key", key)
         wait_gone(dialog)
+        wait_until(self.inspector.window_enabled, what="the window enabled after the dialog")
 
     def click_item(self, index, count=1):
         _, items = self.inspector.list_box()

@@ -5,6 +5,8 @@
 //   window_inspector.exe controls   class caption-hex left top width height visible
 //   window_inspector.exe items      selection, then per item: text-hex and its
 //                                   screen rectangle left top right bottom
+//   window_inspector.exe enabled    1 when the window takes input, 0 while
+//                                   a modal dialog holds it disabled
 //   window_inspector.exe message    the texts of the visible message box, one
 //                                   text-hex per line (exit 3 when none shows)
 //   window_inspector.exe serve      reads one of those commands per line from
@@ -113,6 +115,10 @@ int Answer(const std::string& command) {
     return 0;
   }
   if (command == "items") return PrintItems(window);
+  if (command == "enabled") {
+    std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
+    return 0;
+  }
   return 2;
 }
 

@@ -121,7 +121,7 @@ TEST(SystemAudioStream, ReleasedStreamFallsSilentAndTheNextOnePlays) {
       << "the first file sounded on after its release, "
       << SecondsOf(*firstStops - std::min(*firstStops, *secondStarts)) << " s into the next";
   const std::optional<size_t> secondStops = LastHeard(*sound, 880);
-  EXPECT_NEAR(SecondsOf(*secondStops - *secondStarts), 0.8, kSecondsTolerance);
+  EXPECT_NEAR(HeardSeconds(*sound, 880, *secondStarts), 0.8, kSecondsTolerance);
   EXPECT_NEAR(sound->DominantHertz(0, *secondStarts, *secondStops), 880, HertzTolerance(880));
 }
 

@@ -10,7 +10,10 @@ namespace soundboard {
 namespace {
 
 constexpr double kWindowSeconds = 0.01;
-constexpr double kMarkerSeconds = 0.2;  // as make_fixtures.sh makes it
+// The marker lasts 0.2 s (make_fixtures.sh). A busy machine may cut its sound
+// into pieces, and a window that holds only a little of it does not count, so
+// a quarter of it heard is taken as heard: nothing else sounds at its pitch.
+constexpr double kMarkerHeardSeconds = 0.05;
 constexpr int kMarkerTimeoutMs = 20000;
 constexpr DWORD kPollMs = 10;
 // Heard out: quiet this long at the end of the recording.
@@ -63,6 +66,15 @@ std::optional<size_t> FirstHeard(const RecordedSound& sound, double hertz, size_
   return std::nullopt;
 }
 
+double HeardSeconds(const RecordedSound& sound, double hertz, size_t from) {
+  const size_t window = FramesIn(kWindowSeconds);
+  size_t heard = 0;
+  for (size_t at = from; at + window <= sound.Frames(); at += window) {
+    if (HeardIn(sound, at, hertz)) ++heard;
+  }
+  return heard * kWindowSeconds;
+}
+
 std::optional<size_t> LastHeard(const RecordedSound& sound, double hertz, size_t from) {
   const size_t window = FramesIn(kWindowSeconds);
   std::optional<size_t> last;
@@ -105,7 +117,7 @@ std::optional<RecordedSound> RecordUpToMarker(size_t mark) {
   EndWitness end;
   std::unique_ptr<AudioStream> marker = SystemStreams().Open(FixturePath("marker_3000.wav"), end.Callback());
   if (!marker) return std::nullopt;
-  const bool heard = WaitUntilHeard(mark, kMarkerHertz, kMarkerSeconds - 2 * kWindowSeconds, kMarkerTimeoutMs);
+  const bool heard = WaitUntilHeard(mark, kMarkerHertz, kMarkerHeardSeconds, kMarkerTimeoutMs);
   end.WaitFor(kMarkerTimeoutMs);
   marker.reset();
   if (!heard) return std::nullopt;

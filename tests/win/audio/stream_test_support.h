@@ -46,6 +46,11 @@ constexpr double kMarkerHertz = 3000;
 std::optional<size_t> FirstHeard(const RecordedSound& sound, double hertz, size_t from = 0);
 std::optional<size_t> LastHeard(const RecordedSound& sound, double hertz, size_t from = 0);
 
+// How long the tone of hertz is heard at or after from, in 10 ms windows: a
+// gap (the sound server starved for a moment on a busy machine) delays sound
+// without losing it, so this is the length of what was played.
+double HeardSeconds(const RecordedSound& sound, double hertz, size_t from = 0);
+
 // Waits until the recording since mark holds seconds of the tone of hertz.
 bool WaitUntilHeard(size_t mark, double hertz, double seconds, int timeoutMs = 20000);
 
