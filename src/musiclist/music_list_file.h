@@ -16,6 +16,8 @@ namespace soundboard {
 // lookup fails).
 Text MusicListFile();
 
+// Every operation that writes the file or reads it whole waits for the other
+// copies of the program to finish theirs (music_list_lock_win.h).
 class MusicListIni final : public MusicEntries {
  public:
   // Writes content as the whole file at path, true on success. Deletions
@@ -34,9 +36,13 @@ class MusicListIni final : public MusicEntries {
   Text LookUpMusicPath(const Text& name) override;
   // Removes every copy of the line name=path (path as LookUpMusicPath gives
   // it) from the file's text, writes the file back, then ReloadMusicList.
-  // The new content is written wholly before it replaces the old file, so a
-  // failed write leaves the old file as it was; so does a list file that is
-  // read-only or in use. The file is created empty when it was missing.
+  // The new content is written wholly and flushed before it replaces the old
+  // file, whose attributes it takes; a failed write leaves the old file as it
+  // was; so does a list file that is read-only or in use. Other programs
+  // cannot write the file from the read until just before the replacement.
+  // A file that is there but cannot be read (held for writing elsewhere, a
+  // read error) is left as it is and the list is not touched. The file is
+  // created empty when it was missing.
   void RemoveMusicEntry(const Text& name, MusicListView& list) override;
 
   // Appends the names of the file's lines with two or more pieces to list.

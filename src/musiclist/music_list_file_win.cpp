@@ -1,24 +1,64 @@
 #include <windows.h>
 
 #include "musiclist/music_list_file.h"
+#include "musiclist/music_list_lock_win.h"
 #include "musiclist/music_list_text.h"
 #include "textops/file_ops.h"
 
 namespace soundboard {
 namespace {
 
-// True when the list file may be replaced now: it is missing (its folder
-// exists), or it is neither read-only nor open elsewhere. Such a file is left
-// as it is rather than replaced behind the back of whoever holds it.
-bool CanBeReplaced(const Text& file) {
-  DWORD attributes = GetFileAttributesA(file.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return false;
-  HANDLE probe = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(probe);
-  return true;
-}
+// The list file as a deletion finds it.
+enum class ListFileState { kRead, kMissing, kUnreadable };
+
+// The list file opened by a deletion, read whole and held open until it is
+// about to be replaced. While it is held no other program may write it: its
+// write fails instead of adding a line between the read and the replacement
+// that the replacement would then write over. Others may read it.
+class HeldListFile {
+ public:
+  explicit HeldListFile(const Text& file) {
+    handle_ = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      state_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ListFileState::kMissing
+                                                                              : ListFileState::kUnreadable;
+      return;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle_, &info) || info.nFileSizeHigh != 0) return;
+    attributes_ = info.dwFileAttributes;
+    content_.resize(info.nFileSizeLow);
+    DWORD read = 0;
+    if (!content_.empty() && (!ReadFile(handle_, content_.data(), info.nFileSizeLow, &read, nullptr) ||
+                              read != info.nFileSizeLow)) {
+      content_.clear();
+      return;
+    }
+    state_ = ListFileState::kRead;
+  }
+  ~HeldListFile() { Release(); }
+  HeldListFile(const HeldListFile&) = delete;
+  HeldListFile& operator=(const HeldListFile&) = delete;
+
+  ListFileState State() const { return state_; }
+  // The whole content; empty unless State() is kRead.
+  const ByteBlock& Content() const { return content_; }
+  // The attributes it had when it was read.
+  DWORD Attributes() const { return attributes_; }
+  // Closes the file: it cannot be renamed over while it is open.
+  void Release() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  ListFileState state_ = ListFileState::kUnreadable;
+  ByteBlock content_;
+  DWORD attributes_ = 0;
+};
 
 // A new, empty, uniquely named file in the folder of file, or "". The folder
 // keeps its last "\" (C:\ stays the root, not the current folder of C:).
@@ -30,15 +70,44 @@ Text TemporaryFileBeside(const Text& file) {
   return temporary;
 }
 
-// Replaces file with content: written wholly to a temporary file beside it
-// first, which then takes its place. On any failure file is unchanged and the
-// temporary file is gone.
-bool ReplaceWholeFile(const Text& file, const ByteBlock& content, const MusicListIni::ContentWriter& writer) {
-  if (!CanBeReplaced(file)) return false;
+// Makes sure the file's content is on the disk, not only in the system's
+// cache, before it takes the list file's place.
+bool FlushToDisk(const Text& file) {
+  HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool flushed = FlushFileBuffers(handle);
+  return CloseHandle(handle) && flushed;
+}
+
+// Puts temporary in the place of the list file as held found it: over the
+// file that was read, with that file's attributes, or as a new file where
+// there was none, unless one has appeared since. The rename is atomic;
+// ReplaceFileA is not used, as Wine's moves the old file away first and
+// leaves a moment without any list file, in which a profile write would
+// start a new, nearly empty one. Between the release and the rename another
+// program that opens the file makes the rename fail; only one that opens,
+// writes and closes it in that instant is written over (copies of this
+// program wait on MusicListLock instead).
+bool TakeListFilePlace(const Text& file, const Text& temporary, HeldListFile& held) {
+  if (held.State() == ListFileState::kMissing) {
+    return MoveFileExA(temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH);
+  }
+  DWORD kept = held.Attributes() & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+  if (!SetFileAttributesA(temporary.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL)) return false;
+  held.Release();
+  return MoveFileExA(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+// Replaces the list file, as held found it, with content: written wholly and
+// flushed to a temporary file beside it first, which then takes its place. A
+// read-only list file is left as it is. On any failure the list file is
+// unchanged and the temporary file is gone.
+bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ByteBlock& content,
+                      const MusicListIni::ContentWriter& writer) {
+  if (held.State() == ListFileState::kRead && (held.Attributes() & FILE_ATTRIBUTE_READONLY)) return false;
   Text temporary = TemporaryFileBeside(file);
   if (temporary.empty()) return false;
-  bool replaced = writer(temporary, content) &&
-                  MoveFileExA(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  bool replaced = writer(temporary, content) && FlushToDisk(temporary) && TakeListFilePlace(file, temporary, held);
   if (!replaced) DeleteFileA(temporary.c_str());
   return replaced;
 }
@@ -53,23 +122,36 @@ MusicListIni::MusicListIni(Text file, ContentWriter writer) : file_(std::move(fi
 
 bool MusicListIni::WriteContent(const Text& path, const ByteBlock& content) { return WriteWholeFile(path, {content}); }
 
+// Every operation that writes the file or reads it whole holds the lock:
+// ReadWholeFile keeps writers out while it reads, so a profile write of
+// another copy would fail at that moment.
 void MusicListIni::StoreMusicEntry(const Text& name, const Text& path) {
+  MusicListLock lock(file_);
   WriteProfileValue(file_, Text(kMusicSection), name, path);
 }
 
 Text MusicListIni::LookUpMusicPath(const Text& name) { return ReadProfileValue(file_, Text(kMusicSection), name); }
 
 void MusicListIni::RemoveMusicEntry(const Text& name, MusicListView& list) {
+  MusicListLock lock(file_);
   Text entryLine = MusicEntryLine(name, LookUpMusicPath(name));
-  ReplaceWholeFile(file_, ListFileWithoutEntry(ReadWholeFile(file_), entryLine), writer_);
+  {
+    HeldListFile held(file_);
+    // A file that is there but cannot be read says nothing about the list:
+    // neither the file nor the list box is touched.
+    if (held.State() == ListFileState::kUnreadable) return;
+    ReplaceWholeFile(file_, held, ListFileWithoutEntry(held.Content(), entryLine), writer_);
+  }
   ReloadMusicList(list);
 }
 
 void MusicListIni::LoadMusicList(MusicListView& list) {
+  MusicListLock lock(file_);
   for (const Text& name : MusicNamesAtStart(BytesToText(ReadWholeFile(file_)))) list.Append(name);
 }
 
 void MusicListIni::ReloadMusicList(MusicListView& list) {
+  MusicListLock lock(file_);
   list.Clear();
   for (const Text& name : MusicNamesAfterDeletion(BytesToText(ReadWholeFile(file_)))) list.Append(name);
 }

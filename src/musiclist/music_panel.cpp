@@ -12,7 +12,7 @@ MusicPanel::MusicPanel(MusicListView& list, FileChooser& chooser, MusicEntries& 
 void MusicPanel::OnAddClicked() {
   std::optional<Text> path = chooser_.ChooseFile();
   if (!path || path->empty()) return;
-  Text name = MusicNameFromPath(*path);
+  Text name = StoredMusicName(MusicNameFromPath(*path));
   entries_.StoreMusicEntry(name, *path);
   list_.Append(name);
 }

@@ -19,8 +19,9 @@ class MusicPanel {
 
   MusicPanel(MusicListView& list, FileChooser& chooser, MusicEntries& entries, PlayOnce play);
 
-  // Click on 按钮14 "添加": the chosen file is stored under its name, which
-  // is appended to the list (a name already listed is listed again).
+  // Click on 按钮14 "添加": the chosen file is stored under its name (in the
+  // form StoredMusicName gives it), which is appended to the list (a name
+  // already listed is listed again).
   void OnAddClicked();
   // Double-click notification of 列表框1: plays the path stored under the
   // selected item's name (none selected: "", which stops the sound).

@@ -35,5 +35,49 @@ TEST(MusicName, IsTheFileNameWithoutFolderAndLastExtension) {
   }
 }
 
+TEST(StoredMusicName, IsANameTheProfileServiceKeepsAsItStands) {
+  struct Case {
+    const char* name;
+    const char* stored;
+  };
+  const Case cases[] = {
+      // Names the service keeps are kept byte for byte.
+      {"song", "song"},
+      {"運", "運"},
+      {"", ""},
+      {"a]b", "a]b"},
+      {"a[b", "a[b"},
+      {";semi", ";semi"},
+      {"#hash", "#hash"},
+      {"Live mix", "Live mix"},
+      {"\xA1\xA1wide", "\xA1\xA1wide"},  // a full-width space is no space to it
+      {"\x81]z", "\x81]z"},                // a GBK character whose second byte is "]"
+      // A leading "[" would start a section header.
+      {"[Live] Intro", "［Live] Intro"},
+      {"[x", "［x"},
+      {"[[x]", "［[x]"},
+      {"[運]", "［運]"},
+      // An "=" would end the key.
+      {"a=b", "a＝b"},
+      {"=b", "＝b"},
+      {"a==", "a＝＝"},
+      // Spaces and control bytes at the ends are trimmed by the service.
+      {" lead", "lead"},
+      {"trail ", "trail"},
+      {"\t x \x1A", "x"},
+      {"   ", ""},
+      {"in side", "in side"},
+      // Trimmed first, so a "[" after spaces leads.
+      {" [both] = ", "［both] ＝"},
+      // Already stored forms stay as they are.
+      {"［Live] Intro", "［Live] Intro"},
+      {"a＝b", "a＝b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StoredMusicName(c.name), c.stored) << testing::PrintToString(std::string(c.name));
+    EXPECT_EQ(StoredMusicName(StoredMusicName(c.name)), c.stored) << testing::PrintToString(std::string(c.name));
+  }
+}
+
 }  // namespace
 }  // namespace soundboard

@@ -96,6 +96,15 @@ TEST_F(MusicPanelTest, AddOfTheSameNameListsItAgainAndTheLastPathCounts) {
   EXPECT_EQ(entries_.paths[""], "D:\\x\\.mp3");
 }
 
+TEST_F(MusicPanelTest, AddStoresAndListsTheNameInTheFormTheListFileKeeps) {
+  chooser_.answers = {Text("C:\\Music\\[Live] a=b .mp3"), Text("C:\\Music\\ .mp3")};
+  panel_.OnAddClicked();
+  panel_.OnAddClicked();
+  EXPECT_EQ(list_.items, (std::vector<Text>{"［Live] a＝b", ""}));
+  EXPECT_EQ(entries_.order, (std::vector<Text>{"［Live] a＝b", ""}));
+  EXPECT_EQ(entries_.paths["［Live] a＝b"], "C:\\Music\\[Live] a=b .mp3");
+}
+
 TEST_F(MusicPanelTest, AddThatIsCancelledOrEmptyChangesNothing) {
   chooser_.answers = {std::nullopt, Text("")};
   panel_.OnAddClicked();

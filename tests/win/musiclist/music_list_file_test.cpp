@@ -151,6 +151,56 @@ TEST_F(MusicListFileTest, ReadOnlyOrBusyFileStaysAsItWasAndTheListComesFromIt) {
   EXPECT_EQ(FilesIn(folder_.path()), (Names{"music.ini"}));
 }
 
+TEST_F(MusicListFileTest, FileThatCannotBeReadIsNotRewrittenAndTheListStays) {
+  const std::string content = "[音乐]\r\nsong=C:\\Music\\song.mp3\r\nintro=D:\\i.wav\r\n";
+  struct Holder {
+    const char* what;
+    DWORD access;
+    DWORD share;
+  };
+  const Holder holders[] = {
+      {"held for writing, as the profile writer holds it", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+      {"held without read sharing", GENERIC_READ, 0},
+  };
+  for (const Holder& h : holders) {
+    SCOPED_TRACE(h.what);
+    ASSERT_TRUE(PutFileBytes(plainFile_, content));
+    list_.Clear();
+    ini_.LoadMusicList(list_);
+    window_.Select(0);
+    HANDLE holder = CreateFileA(plainFile_.c_str(), h.access, h.share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    // The holder lets go of the file as soon as anything is written, before
+    // it would replace the list file.
+    bool written = false;
+    MusicListIni deleting(file_, [&](const Text& path, const ByteBlock& block) {
+      written = true;
+      CloseHandle(holder);
+      holder = INVALID_HANDLE_VALUE;
+      return MusicListIni::WriteContent(path, block);
+    });
+    deleting.RemoveMusicEntry("song", list_);
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(FileBytes(plainFile_), content);
+    EXPECT_EQ(Items(list_), (Names{"song", "intro"}));
+    EXPECT_EQ(list_.Selection(), 0);
+    EXPECT_EQ(FilesIn(folder_.path()), (Names{"music.ini"}));
+  }
+}
+
+TEST_F(MusicListFileTest, RewrittenFileKeepsItsAttributes) {
+  ASSERT_TRUE(PutFileBytes(plainFile_, "[音乐]\r\nsong=C:\\Music\\song.mp3\r\nintro=D:\\i.wav\r\n"));
+  ASSERT_TRUE(SetFileAttributesA(plainFile_.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  ini_.RemoveMusicEntry("song", list_);
+  EXPECT_EQ(FileBytes(plainFile_), "[音乐]\r\nintro=D:\\i.wav\r\n");
+  DWORD attributes = GetFileAttributesA(plainFile_.c_str());
+  EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY),
+            DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM})
+      << std::hex << attributes;
+  EXPECT_EQ(FilesIn(folder_.path()), (Names{"music.ini"}));
+}
+
 TEST_F(MusicListFileTest, WriteThatFailsPartWayLeavesTheOldFileWhole) {
   const std::string content = "[音乐]\r\nsong=C:\\Music\\song.mp3\r\nintro=D:\\Show\\intro.wav\r\n";
   ASSERT_TRUE(PutFileBytes(plainFile_, content));

@@ -131,5 +131,76 @@ TEST_F(MusicPanelWinTest, DeleteWithNothingSelectedWritesTheFileBackAndRebuilds)
   EXPECT_EQ(list_.Selection(), -1);
 }
 
+// Names that the profile service would not keep as keys as they stand (a
+// leading "[" makes a section header of the line once it holds a "]", an "="
+// ends the key early, spaces at the ends are dropped) are listed and stored
+// in a form it keeps, so that the entry plays after a restart and goes at the
+// first Delete, and the entries around it stay as they were.
+TEST(MusicPanelWinNames, AwkwardNamesPlayAfterARestartAndGoAtTheFirstDelete) {
+  struct Case {
+    const char* path;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"C:\\Music\\[Live] Intro.mp3", "［Live] Intro"},
+      {"D:\\[Live]\\[x.wav", "［x"},
+      {"D:\\a\\[運].mp3", "［運]"},
+      {"C:\\Music\\a=b.mp3", "a＝b"},
+      {"C:\\Music\\=b.mp3", "＝b"},
+      {"C:\\Music\\ lead.mp3", "lead"},
+      {"C:\\Music\\trail .mp3", "trail"},
+      {"C:\\Music\\ [both] = .mp3", "［both] ＝"},
+  };
+  const std::string before = "song=C:\\Music\\song.mp3\r\n";
+  const std::string after = "intro=D:\\Show\\intro.wav\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TempFolder folder;
+    const std::string file = folder / "music.ini";
+    MusicListIni ini(file);
+    std::vector<std::string> played;
+    auto play = [&](const std::string& path) { played.push_back(path); };
+    auto items = [](const MusicListView& list) {
+      Names names;
+      for (int i = 0; i < list.Count(); ++i) names.push_back(list.ItemText(i));
+      return names;
+    };
+
+    ListBoxWindow window;
+    ListBoxView list(window.listBox());
+    ScriptedChooser chooser;
+    MusicPanel panel(list, chooser, ini, play);
+    for (const char* path : {"C:\\Music\\song.mp3", c.path, "D:\\Show\\intro.wav"}) {
+      chooser.answers.push_back(Text(path));
+      panel.OnAddClicked();
+    }
+    EXPECT_EQ(items(list), (Names{"song", c.listed, "intro"}));
+    EXPECT_EQ(FileBytes(file), "[音乐]\r\n" + before + c.listed + "=" + c.path + "\r\n" + after);
+
+    // A restart lists the same names, and each plays its own file.
+    ListBoxWindow restarted;
+    ListBoxView restartedList(restarted.listBox());
+    MusicPanel restartedPanel(restartedList, chooser, ini, play);
+    ini.LoadMusicList(restartedList);
+    EXPECT_EQ(items(restartedList), (Names{"song", c.listed, "intro"}));
+    played.clear();
+    for (int i : {0, 1, 2}) {
+      restarted.Select(i);
+      restartedPanel.OnListDoubleClicked();
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"C:\\Music\\song.mp3", c.path, "D:\\Show\\intro.wav"}));
+
+    // One Delete takes it out, and only it.
+    restarted.Select(1);
+    restartedPanel.OnDeleteClicked();
+    EXPECT_EQ(FileBytes(file), "[音乐]\r\n" + before + after);
+    EXPECT_EQ(items(restartedList), (Names{"song", "intro"}));
+    ListBoxWindow again;
+    ListBoxView againList(again.listBox());
+    ini.LoadMusicList(againList);
+    EXPECT_EQ(items(againList), (Names{"song", "intro"}));
+  }
+}
+
 }  // namespace
 }  // namespace soundboard
