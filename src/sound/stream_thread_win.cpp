@@ -19,10 +19,28 @@ constexpr uint32_t kFirstWriteMs = 20;
 constexpr uint32_t kDecodeChunkMs = 50;
 // A device that takes nothing for this long has failed.
 constexpr ULONGLONG kStallMs = 2000;
+// How much of a file's start is read, at most, to find its sound in.
+constexpr size_t kLongestHeadBytes = 16 << 20;
 
 // At least one frame, so that every request decodes something.
 size_t BytesFor(const PcmFormat& format, uint32_t milliseconds) {
   return std::max<size_t>(format.BytesPerFrame(), format.BytesPerSecond() * milliseconds / 1000);
+}
+
+// A decoder for the file, made from its start and its end, which are read
+// first: the end at once (tags), the start a chunk at first and twice as much
+// each time the sound is not found in it (a long ID3v2 tag may come first).
+// So a short file is read whole before it plays, and a long one starts as
+// soon. Once made, the decoder reads the rest as it goes.
+std::unique_ptr<SoundDecoder> OpenDecoder(SoundFileBytes& bytes) {
+  const std::span<const uint8_t> all = bytes.All();
+  LoadBytes load = [&bytes](std::span<const uint8_t> range) { return bytes.LoadAhead(range); };
+  if (!bytes.Load(all.last(std::min(all.size(), SoundFileBytes::kChunkBytes)))) return nullptr;
+  for (size_t head = SoundFileBytes::kChunkBytes;; head *= 2) {
+    if (!bytes.Load(all.first(std::min(all.size(), head)))) return nullptr;
+    if (std::unique_ptr<SoundDecoder> decoder = MakeSoundDecoder(all, load)) return decoder;
+    if (head >= all.size() || head >= kLongestHeadBytes) return nullptr;
+  }
 }
 
 // The multithreaded COM apartment, for as long as the stream's thread plays.
@@ -98,8 +116,9 @@ class StreamThread {
     AudioThreadPriority priority;
     ComApartment com;
     if (!com.Joined()) return Outcome::Failed;
-    SoundFileView view(file);
-    std::unique_ptr<SoundDecoder> decoder = MakeSoundDecoder(view.Bytes());
+    const std::unique_ptr<SoundFileBytes> bytes = SoundFileBytes::Make(file);
+    if (!bytes) return Outcome::Failed;
+    std::unique_ptr<SoundDecoder> decoder = OpenDecoder(*bytes);
     if (!decoder) return Outcome::Failed;
     if (control_.wake.IsSet()) return Outcome::Released;
     std::unique_ptr<WasapiOutput> output = WasapiOutput::Open(decoder->Format(), control_.room.Get());

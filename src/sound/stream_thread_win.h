@@ -1,5 +1,5 @@
 #pragma once
-// The life of one stream's thread: it maps the file, finds its sound, opens
+// The life of one stream's thread: it reads the file, finds its sound, opens
 // the codec and the default output device, decodes the first frames, writes
 // them before the device starts, then feeds the device whenever it signals
 // room. It makes and releases every COM object and codec stream it uses; the
