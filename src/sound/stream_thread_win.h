@@ -16,7 +16,7 @@ namespace soundboard {
 // Runs on the stream's thread until the sound has ended, failed, been paused
 // or been released, and everything the thread made is released. Reports the
 // end (onEnd) when the sound ended or failed and the owner has neither
-// released nor paused the stream.
+// released nor paused the stream (control.ReportEnd).
 void RunStream(std::shared_ptr<SoundFile> file, EndOfFileCallback onEnd, StreamControl& control);
 
 }  // namespace soundboard
