@@ -23,7 +23,9 @@ const std::string a = "a.mp3", b = "b.mp3";
 // What a stream throws, by the path's name.
 void ThrowFor(const std::string& path) {
   if (path == "bad_alloc") throw std::bad_alloc();
-  if (path == "system_error") throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  if (path == "system_error") {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  }
   if (path == "runtime_error") throw std::runtime_error("codec");
   if (path == "int") throw 42;
 }
@@ -32,7 +34,8 @@ const char* const kThrowers[] = {"bad_alloc", "system_error", "runtime_error", "
 // A stream of the fake whose Pause throws when its path says so.
 class PauseThrows : public AudioStream {
  public:
-  PauseThrows(std::unique_ptr<AudioStream> inner, std::string throws) : inner(std::move(inner)), throws(std::move(throws)) {}
+  PauseThrows(std::unique_ptr<AudioStream> inner, std::string throws)
+      : inner(std::move(inner)), throws(std::move(throws)) {}
   void Pause() override {
     inner->Pause();
     ThrowFor(throws);
@@ -74,7 +77,8 @@ TEST_P(Thrower, OpenThatThrowsIsAFileThatCannotPlay) {
     EXPECT_NO_THROW(player.Play({a, throws, b}, 1));
     ASSERT_TRUE(streams.fake.EndOpenStream());
     ASSERT_TRUE(streams.fake.WaitForLog(5)) << ::testing::PrintToString(streams.fake.Log());
-    EXPECT_EQ(streams.fake.Log(), (Log{"open a.mp3", "close a.mp3", "open a.mp3", "close a.mp3", "open b.mp3"}));
+    EXPECT_EQ(streams.fake.Log(),
+              (Log{"open a.mp3", "close a.mp3", "open a.mp3", "close a.mp3", "open b.mp3"}));
   }
   EXPECT_EQ(streams.fake.OpenStreams(), 0u);
   EXPECT_EQ(streams.fake.Faults(), Log{});
@@ -101,7 +105,9 @@ TEST(Player, WorkerThatCannotStartLeavesNothingPlaying) {
   FakeAudioStreams streams;
   std::atomic<bool> outOfThreads = false;
   Player player(streams, [&](std::function<void()> body) {
-    if (outOfThreads) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    if (outOfThreads) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
     return std::thread(std::move(body));
   });
   player.Play({a}, 1);

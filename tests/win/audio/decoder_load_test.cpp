@@ -74,8 +74,8 @@ TEST_P(LoadFailsHalfway, EndsTheSoundThereAfterAskingForEachRangeInOrder) {
 
 // One of each decoder: MP3, MP3 in RIFF/WAVE, PCM as it is, PCM through a codec.
 INSTANTIATE_TEST_SUITE_P(Files, LoadFailsHalfway,
-                         testing::Values("mpeg1_44k_stereo_cbr.mp3", "mp3_in_riff.wav", "pcm16_44k_stereo.wav",
-                                         "ima_adpcm_22k_stereo.wav"));
+                         testing::Values("mpeg1_44k_stereo_cbr.mp3", "mp3_in_riff.wav",
+                                         "pcm16_44k_stereo.wav", "ima_adpcm_22k_stereo.wav"));
 
 }  // namespace
 }  // namespace soundboard

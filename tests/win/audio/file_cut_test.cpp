@@ -49,7 +49,8 @@ bool WriteLongTone(const std::string& path) {
   header.insert(header.end(), {'d', 'a', 't', 'a'});
   PutLe(header, dataBytes, 4);
 
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   bool ok = WriteFile(file, header.data(), DWORD(header.size()), &written, nullptr);
@@ -116,6 +117,19 @@ bool WaitUntilLoud(size_t mark) {
   return true;
 }
 
+// Deletes the file at the end of the test, once the stream's thread that
+// still closes it has let go.
+struct DeletedAtEnd {
+  std::string path;
+  ~DeletedAtEnd() {
+    const ULONGLONG deadline = GetTickCount64() + kBoundMs;
+    while (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
+           GetTickCount64() < deadline) {
+      Sleep(20);
+    }
+  }
+};
+
 struct Cut {
   const char* name;
   uint64_t size;  // what is left of the file
@@ -133,6 +147,7 @@ class CutWhilePlaying : public testing::TestWithParam<Cut> {};
 TEST_P(CutWhilePlaying, EndsTheSoundAndTheNextFilePlays) {
   ASSERT_TRUE(SharedRecorder().Started()) << "the sound server's monitor cannot be recorded";
   const std::string path = FixturePath("cut_while_playing_" + std::to_string(GetCurrentProcessId()) + ".wav");
+  const DeletedAtEnd deleted{path};
   ASSERT_TRUE(WriteLongTone(path));
 
   const size_t mark = SharedRecorder().FramesSoFar();
@@ -147,7 +162,6 @@ TEST_P(CutWhilePlaying, EndsTheSoundAndTheNextFilePlays) {
   stream.reset();
   EXPECT_EQ(witness.Count(), 1);
   EXPECT_LT(SharedRecorder().Since(mark).LoudSeconds(), kSeconds / 2.0) << "the cut file played on";
-  DeleteFileA(path.c_str());
 
   const Played next = PlayToEnd(FixturePath("good_1000.wav"), kBoundMs);
   ASSERT_TRUE(next.opened);
