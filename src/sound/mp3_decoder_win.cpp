@@ -70,8 +70,9 @@ size_t LeadingPaddingSamples(std::span<const uint8_t> bytes, const Mp3Stream& st
 class Mp3Decoder final : public SoundDecoder {
  public:
   Mp3Decoder(std::span<const uint8_t> bytes, const Mp3Stream& stream,
-             std::unique_ptr<AcmConverter> codec)
-      : bytes_(bytes), stream_(stream), codec_(std::move(codec)), next_(stream.firstFrame) {
+             std::unique_ptr<AcmConverter> codec, LoadBytes load)
+      : bytes_(bytes), load_(std::move(load)), stream_(stream), codec_(std::move(codec)),
+        next_(stream.firstFrame) {
     format_.sampleRate = uint32_t(stream.format.sampleRate);
     format_.channels = uint16_t(stream.format.channels);
     format_.bitsPerSample = 16;
@@ -87,13 +88,18 @@ class Mp3Decoder final : public SoundDecoder {
       const size_t wanted = wantBytes - (out.size() - start);
       const size_t from = next_;
       size_t frames = 0;
+      bool unreadable = false;  // the file could not be read on from next_
       while (frames < kMaxFramesPerCall && (frames == 0 || frames * pcmBytesPerFrame_ < wanted)) {
+        if (!LoadFrameAt(next_)) {
+          unreadable = true;
+          break;
+        }
         const size_t length = NextMp3Frame(bytes_, stream_, next_);
         if (length == 0) break;
         next_ += length;
         ++frames;
       }
-      const bool last = NextMp3Frame(bytes_, stream_, next_) == 0;
+      const bool last = unreadable || !LoadFrameAt(next_) || NextMp3Frame(bytes_, stream_, next_) == 0;
       if (frames > 0) {
         const size_t before = out.size();
         const bool converted =
@@ -111,6 +117,12 @@ class Mp3Decoder final : public SoundDecoder {
   }
 
  private:
+  // Makes the frame at offset readable: its header and as many bytes as the
+  // longest frame has. False when the file cannot be read there.
+  bool LoadFrameAt(size_t offset) {
+    return load_(bytes_.subspan(offset, std::min(bytes_.size() - offset, kMaxFrameBytes)));
+  }
+
   void DropLeadingPadding(std::vector<uint8_t>& out, size_t from) {
     const size_t drop = std::min(paddingBytes_, out.size() - from);
     out.erase(out.begin() + from, out.begin() + from + drop);
@@ -126,6 +138,7 @@ class Mp3Decoder final : public SoundDecoder {
   }
 
   std::span<const uint8_t> bytes_;
+  LoadBytes load_;
   Mp3Stream stream_;
   std::unique_ptr<AcmConverter> codec_;
   PcmFormat format_;
@@ -158,7 +171,7 @@ MPEGLAYER3WAVEFORMAT CodecFormat(const Mp3FrameHeader& header) {
 
 }  // namespace
 
-std::unique_ptr<SoundDecoder> MakeMp3Decoder(std::span<const uint8_t> bytes) {
+std::unique_ptr<SoundDecoder> MakeMp3Decoder(std::span<const uint8_t> bytes, LoadBytes load) {
   const std::optional<Mp3Stream> stream = LocateMp3Stream(bytes);
   if (!stream || stream->format.bitrateKbps <= 0 || stream->format.frameBytes <= 0 ||
       stream->format.samplesPerFrame <= 0 || stream->format.channels < 1 ||
@@ -170,7 +183,7 @@ std::unique_ptr<SoundDecoder> MakeMp3Decoder(std::span<const uint8_t> bytes) {
   std::memcpy(formatBytes, &format, sizeof format);
   std::unique_ptr<AcmConverter> codec = AcmConverter::Open(formatBytes, /*blockAligned=*/false);
   if (!codec) return nullptr;
-  return std::make_unique<Mp3Decoder>(bytes, *stream, std::move(codec));
+  return std::make_unique<Mp3Decoder>(bytes, *stream, std::move(codec), std::move(load));
 }
 
 }  // namespace soundboard

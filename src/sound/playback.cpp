@@ -1,7 +1,6 @@
 #include "sound/playback.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 namespace soundboard {
@@ -16,9 +15,9 @@ constexpr std::chrono::milliseconds kShortestEndlessPass{20};
 }  // namespace
 
 Playback::Playback(AudioStreamFactory& streams, std::vector<std::string> files,
-                   int32_t passesLeft)
+                   int32_t passesLeft, const ThreadStarter& startThread)
     : streams(streams), files(std::move(files)), passesLeft(passesLeft),
-      worker(&Playback::Work, this) {}
+      worker(startThread([this] { Work(); })) {}
 
 Playback::~Playback() {
   {
@@ -51,9 +50,10 @@ void Playback::StartFile() {
   std::unique_ptr<AudioStream> opened;
   try {
     opened = streams.Open(files[cursor], [queue = &events] { queue->Push(PlaybackEvent::EndOfFile); });
-  } catch (const std::exception&) {
-    // Out of threads or memory for this file: it fails like a missing one,
-    // rather than ending the program from the worker's thread.
+  } catch (...) {
+    // Out of threads or memory for this file, or any other failure: it fails
+    // like a missing one, rather than ending the program from the worker's
+    // thread or reaching the window's message handling from Play.
   }
   if (!opened) {
     events.Push(PlaybackEvent::EndOfFile);

@@ -14,6 +14,7 @@
 
 #include "sound/audio_stream.h"
 #include "sound/playback_events.h"
+#include "sound/thread_starter.h"
 
 namespace soundboard {
 
@@ -31,7 +32,9 @@ enum class PlaybackState {
 class Playback {
  public:
   // files: at least one, none empty. passesLeft: n > 0 passes, 0 without end.
-  Playback(AudioStreamFactory& streams, std::vector<std::string> files, int32_t passesLeft);
+  // Throws what startThread throws when the worker cannot start.
+  Playback(AudioStreamFactory& streams, std::vector<std::string> files, int32_t passesLeft,
+           const ThreadStarter& startThread);
 
   // Release: the stream, if any, is closed (its queued sound dropped at once),
   // then the worker is told to end and waited for.

@@ -2,10 +2,11 @@
 
 namespace soundboard {
 
-void PlaybackEvents::Push(PlaybackEvent event) {
+void PlaybackEvents::Push(PlaybackEvent event) noexcept {
   {
     std::lock_guard lock(mutex);
-    list.push_back(event);
+    if (event == PlaybackEvent::EndWorker && !endWorkerAt) endWorkerAt = pushed;
+    ++pushed;
   }
   count.release();
 }
@@ -24,9 +25,8 @@ std::optional<PlaybackEvent> PlaybackEvents::TakeUntil(
 // Only after the semaphore was acquired: the list then holds an event for us.
 PlaybackEvent PlaybackEvents::PopOldest() {
   std::lock_guard lock(mutex);
-  const PlaybackEvent event = list.front();
-  list.pop_front();
-  return event;
+  const uint64_t event = taken++;
+  return endWorkerAt && event >= *endWorkerAt ? PlaybackEvent::EndWorker : PlaybackEvent::EndOfFile;
 }
 
 }  // namespace soundboard

@@ -5,7 +5,7 @@
 // playback_semaphore.h for why it is not std::counting_semaphore).
 
 #include <chrono>
-#include <list>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -22,8 +22,11 @@ class PlaybackEvents {
  public:
   // Holds the list's mutex only for the push itself, and nothing else: the
   // stream's threads call it, also while the user-interface thread destroys
-  // that stream under the playback's own mutex.
-  void Push(PlaybackEvent event);
+  // that stream under the playback's own mutex. It allocates nothing and
+  // cannot fail: a stream's thread has no one to hand a failure to, and a
+  // lost EndWorker would leave the release waiting for the worker forever.
+  // Events pushed after an EndWorker are taken as EndWorker too.
+  void Push(PlaybackEvent event) noexcept;
 
   // Waits for the oldest event and takes it.
   PlaybackEvent Take();
@@ -34,8 +37,12 @@ class PlaybackEvents {
  private:
   PlaybackEvent PopOldest();
 
+  // The list without its nodes: events are numbered in the order they came,
+  // and all are EndOfFile up to the first EndWorker.
   std::mutex mutex;
-  std::list<PlaybackEvent> list;
+  uint64_t pushed = 0;
+  uint64_t taken = 0;
+  std::optional<uint64_t> endWorkerAt;
   CountingSemaphore count{0};
 };
 

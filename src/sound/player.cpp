@@ -4,30 +4,42 @@
 
 namespace soundboard {
 
-Player::Player(AudioStreamFactory& streams) : streams(streams) {}
+Player::Player(AudioStreamFactory& streams, ThreadStarter startThread)
+    : streams(streams), startThread(std::move(startThread)) {}
 
 Player::~Player() { Stop(); }
 
-void Player::Play(const std::vector<std::string>& paths, int32_t repeatCount) {
+void Player::Play(const std::vector<std::string>& paths, int32_t repeatCount) noexcept {
   Stop();
   if (repeatCount == 0) return;
   const int32_t passes = repeatCount > 0 ? repeatCount : 0;  // 0: without end
 
-  std::vector<std::string> files;
-  for (const std::string& path : paths) {
-    if (!path.empty()) files.push_back(path);
+  try {
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+      if (!path.empty()) files.push_back(path);
+    }
+    if (files.empty()) return;
+
+    current = std::make_unique<Playback>(streams, std::move(files), passes, startThread);
+    current->Start();
+  } catch (...) {
+    // No memory or no worker thread to be had: nothing plays.
+    current.reset();
   }
-  if (files.empty()) return;
-
-  current = std::make_unique<Playback>(streams, std::move(files), passes);
-  current->Start();
 }
 
-void Player::Pause() {
-  if (current) current->Pause();
+void Player::Pause() noexcept {
+  if (!current) return;
+  try {
+    current->Pause();
+  } catch (...) {
+    // The stream may still sound; released, it is silent.
+    Stop();
+  }
 }
 
-void Player::Stop() {
+void Player::Stop() noexcept {
   // Destroying the playback releases it; `current` is none afterwards.
   current.reset();
 }

@@ -8,16 +8,20 @@
 #include <vector>
 
 #include "sound/audio_stream.h"
+#include "sound/thread_starter.h"
 
 namespace soundboard {
 
 class Playback;
 
 // Play, Pause and Stop are called on the user-interface thread only, in any
-// order and any number of times; none reports an error.
+// order and any number of times; none reports an error, and none throws:
+// whatever fails inside (no memory, no thread to be had, a stream that
+// throws) leaves nothing playing, as a file that cannot be played does, and
+// the Player as usable as before.
 class Player {
  public:
-  explicit Player(AudioStreamFactory& streams);
+  explicit Player(AudioStreamFactory& streams, ThreadStarter startThread = StartStdThread);
   ~Player();  // Stop
 
   Player(const Player&) = delete;
@@ -27,16 +31,18 @@ class Player {
   // Play waits until its threads have ended), then plays the non-empty paths
   // in order: repeatCount n > 0 passes over the list, none for 0, without end
   // for any negative value. Returns once the first file is opened.
-  void Play(const std::vector<std::string>& paths, int32_t repeatCount);
+  void Play(const std::vector<std::string>& paths, int32_t repeatCount) noexcept;
 
-  // Holds the current playback if it is playing; there is no resume.
-  void Pause();
+  // Holds the current playback if it is playing; there is no resume. Should
+  // that fail, the playback is released, which silences it.
+  void Pause() noexcept;
 
   // Releases the current playback, if any.
-  void Stop();
+  void Stop() noexcept;
 
  private:
   AudioStreamFactory& streams;
+  const ThreadStarter startThread;
   std::unique_ptr<Playback> current;
 };
 

@@ -22,13 +22,14 @@ std::span<const uint8_t> StoredData(std::span<const uint8_t> file, const WaveFil
 
 }  // namespace
 
-std::unique_ptr<SoundDecoder> MakeSoundDecoder(std::span<const uint8_t> file) {
+std::unique_ptr<SoundDecoder> MakeSoundDecoder(std::span<const uint8_t> file, LoadBytes load) {
+  if (!load) load = [](std::span<const uint8_t>) { return true; };
   const std::optional<WaveFile> wave = ParseRiffWave(file);
-  if (!wave) return MakeMp3Decoder(file);
+  if (!wave) return MakeMp3Decoder(file, std::move(load));
   // MP3 inside RIFF/WAVE is read frame by frame like any MP3 stream rather
   // than handed to the codec on the strength of the file's 'fmt ' chunk.
-  if (wave->formatTag == kFormatMpegLayer3) return MakeMp3Decoder(StoredData(file, *wave));
-  return MakeWaveDecoder(file, *wave);
+  if (wave->formatTag == kFormatMpegLayer3) return MakeMp3Decoder(StoredData(file, *wave), std::move(load));
+  return MakeWaveDecoder(file, *wave, std::move(load));
 }
 
 }  // namespace soundboard

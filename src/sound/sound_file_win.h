@@ -1,17 +1,17 @@
 #pragma once
-// A sound file held open while it plays, and a read-only view of its bytes.
+// A sound file held open while it plays, and its bytes, read as they are
+// needed.
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace soundboard {
 
-// The file opened for reading and shared with readers only, so that nobody can
-// write to it or cut it short while it is mapped (reading a mapped page that a
-// writer has cut off faults), and a file that someone holds open for writing
-// is refused.
+// The file opened for reading and shared with readers only, so that a file
+// that someone holds open for writing is refused.
 class SoundFile {
  public:
   // nullptr unless path names a file on disk that can be opened now: missing
@@ -29,21 +29,51 @@ class SoundFile {
   void* handle_;
 };
 
-// The whole file mapped read-only. Its bytes are empty when the file is empty
-// or cannot be mapped; either way nothing of it plays.
-class SoundFileView {
+// The file's bytes in one span the size of the file, read into it with
+// ReadFile a chunk at a time as they are asked for.
+//
+// Why not a mapping of the file: reading a mapped page that the file no
+// longer backs (its drive gone, the file cut short by another program) raises
+// an exception that C++ cannot catch, and the program dies. Here such a read
+// is a Load that returns false, and the sound ends there.
+//
+// Why one span: the parsers and decoders take the file as a span and keep
+// their offsets into it. The span is zero-filled memory that costs nothing
+// until a chunk is read into it; a part not loaded reads as zeros, in which
+// the parsers find neither frames nor chunks. A decoder loads each range
+// before it reads it (LoadAhead), and the chunks wholly behind it are let go,
+// so a long file holds about one chunk in memory however long it plays.
+class SoundFileBytes {
  public:
-  explicit SoundFileView(const SoundFile& file);
-  ~SoundFileView();
-  SoundFileView(const SoundFileView&) = delete;
-  SoundFileView& operator=(const SoundFileView&) = delete;
+  static constexpr size_t kChunkBytes = 1 << 20;
 
-  std::span<const uint8_t> Bytes() const { return bytes_; }
+  // nullptr when the file is empty, does not fit in the address space, or no
+  // memory can be set aside for it. Reads nothing yet.
+  static std::unique_ptr<SoundFileBytes> Make(const SoundFile& file);
+  ~SoundFileBytes();
+  SoundFileBytes(const SoundFileBytes&) = delete;
+  SoundFileBytes& operator=(const SoundFileBytes&) = delete;
+
+  std::span<const uint8_t> All() const { return {base_, size_}; }
+
+  // Reads the chunks of range (a part of All()) not read yet. False on a read
+  // error or when the file now ends before range does.
+  bool Load(std::span<const uint8_t> range);
+
+  // As Load, for a reader that goes forward: the chunks wholly before range
+  // are let go first (they read as zeros again).
+  bool LoadAhead(std::span<const uint8_t> range);
 
  private:
-  void* mapping_ = nullptr;
-  const void* view_ = nullptr;
-  std::span<const uint8_t> bytes_;
+  SoundFileBytes(void* file, uint8_t* base, size_t size);
+  bool ReadChunk(size_t chunk);
+  void LetGo(size_t chunk);
+
+  void* file_;  // the SoundFile's handle; the SoundFile outlives this
+  uint8_t* base_;
+  size_t size_;
+  std::vector<bool> read_;  // per chunk
+  size_t firstKept_ = 0;    // chunks before it have been let go
 };
 
 }  // namespace soundboard

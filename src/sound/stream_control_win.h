@@ -1,12 +1,15 @@
 #pragma once
-// What a stream object and its thread share. The thread may outlive the
-// object: the owner stops the device and goes on while the thread releases
-// the device, the codec and the file (under Wine, releasing an audio client
-// alone takes 10 to 15 ms).
+// What a stream object (the owner) and its thread share: the stream's state
+// and the events the thread waits on. The thread may outlive the object: the
+// owner stops the device and goes on while the thread releases the device,
+// the codec and the file (under Wine, releasing an audio client alone takes
+// 10 to 15 ms).
 
 #include <windows.h>
 
 #include <mutex>
+
+#include "sound/audio_stream.h"
 
 namespace soundboard {
 
@@ -21,7 +24,6 @@ class Event {
 
   HANDLE Get() const { return handle_; }
   void Set() const { SetEvent(handle_); }
-  bool IsSet() const { return WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }
 
  private:
   HANDLE handle_;
@@ -29,20 +31,57 @@ class Event {
 
 class WasapiOutput;
 
-struct StreamControl {
+// The life of a stream:
+//
+//   Starting  --thread starts the device------------->  Sounding
+//   Sounding  --thread stops feeding (ended, failed)-->  Finishing
+//   Starting, Finishing  --thread reports the end----->  Ended
+//   Starting, Sounding, Finishing  --owner's Pause---->  Paused
+//   any  --owner's Release---------------------------->  Released
+//
+// Only in Sounding does the owner reach the device: its Pause or Release
+// stops it within the call. Paused, Released and Ended are final but for a
+// Release; the end is reported only from Starting or Finishing, so never
+// after a Pause or a Release, and at most once.
+enum class StreamState {
+  Starting,   // the thread finds the sound, opens the device, writes the first sound
+  Sounding,   // the device plays and the thread feeds it
+  Finishing,  // the thread has stopped feeding by itself and releases what it made
+  Ended,      // the end has been reported
+  Paused,     // silent for good; the thread stops feeding
+  Released,   // silent, its queued sound dropped; the thread stops feeding
+};
+
+class StreamControl {
+ public:
   bool Usable() const { return wake.Get() && room.Get(); }
 
-  Event wake{/*manualReset=*/true};   // the owner has released or paused the stream
-  Event room{/*manualReset=*/false};  // the device can take more
+  // The owner's side.
+  void Pause();
+  void Release();
 
+  // The thread's side. StartSounding starts the device and hands it to the
+  // owner to stop; false, with the device not started, when the owner has
+  // paused or released the stream, or the device will not start.
+  bool StartSounding(WasapiOutput& output);
+  // Takes the device out of the owner's reach: Sounding becomes Finishing.
+  void StopSounding();
+  StreamState State() const;
+  // Whether the owner has paused or released the stream.
+  bool Told() const;
+  // Reports the end (onEnd) unless the owner has paused or released the
+  // stream; the state is Ended or what the owner made it afterwards.
+  void ReportEnd(const EndOfFileCallback& onEnd);
+
+  const Event wake{/*manualReset=*/true};   // the owner has released or paused the stream
+  const Event room{/*manualReset=*/false};  // the device can take more
+
+ private:
   // Held while the device starts, while the owner stops it and while the end
   // is reported, so that none of these cross.
-  std::mutex mutex;
-  bool released = false;
-  bool paused = false;
-  // The device from its start until the thread lets go of it: the owner stops
-  // it directly, which silences it at once, without waiting for the thread.
-  WasapiOutput* sounding = nullptr;
+  mutable std::mutex mutex_;
+  StreamState state_ = StreamState::Starting;
+  WasapiOutput* device_ = nullptr;  // while Sounding
 };
 
 }  // namespace soundboard

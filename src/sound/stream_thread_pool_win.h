@@ -3,10 +3,9 @@
 // next one: under Wine a new thread costs a few tenths of a millisecond (and
 // now and then several), all of it inside Play.
 
-#include <condition_variable>
-#include <deque>
+#include <chrono>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -14,8 +13,17 @@ namespace soundboard {
 
 class StreamThreadPool {
  public:
-  StreamThreadPool() = default;
-  // Waits until every job has ended.
+  // How long the end waits for jobs that still run.
+  static constexpr std::chrono::milliseconds kWaitAtEnd{3000};
+
+  explicit StreamThreadPool(std::chrono::milliseconds waitAtEnd = kWaitAtEnd);
+
+  // Waits until every job has ended, but no longer than waitAtEnd: a job
+  // stuck in a system call (a read from a drive that no longer answers, an
+  // output device that hangs) must not hold up the program's exit forever.
+  // The threads of such jobs are left to themselves; a job owns everything it
+  // uses, and what the threads share with the pool lives until the last of
+  // them has ended.
   ~StreamThreadPool();
   StreamThreadPool(const StreamThreadPool&) = delete;
   StreamThreadPool& operator=(const StreamThreadPool&) = delete;
@@ -25,13 +33,11 @@ class StreamThreadPool {
   void Run(std::function<void()> job);
 
  private:
-  void Work();
+  struct Shared;
+  static void Work(std::shared_ptr<Shared> shared);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-  size_t idle_ = 0;
-  bool ending_ = false;
+  const std::chrono::milliseconds waitAtEnd_;
+  const std::shared_ptr<Shared> shared_;
   std::vector<std::thread> threads_;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The life of one stream's thread: it maps the file, finds its sound, opens
+// The life of one stream's thread: it reads the file, finds its sound, opens
 // the codec and the default output device, decodes the first frames, writes
 // them before the device starts, then feeds the device whenever it signals
 // room. It makes and releases every COM object and codec stream it uses; the
@@ -16,7 +16,7 @@ namespace soundboard {
 // Runs on the stream's thread until the sound has ended, failed, been paused
 // or been released, and everything the thread made is released. Reports the
 // end (onEnd) when the sound ended or failed and the owner has neither
-// released nor paused the stream.
+// released nor paused the stream (control.ReportEnd).
 void RunStream(std::shared_ptr<SoundFile> file, EndOfFileCallback onEnd, StreamControl& control);
 
 }  // namespace soundboard

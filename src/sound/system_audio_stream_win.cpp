@@ -14,7 +14,27 @@
 // written, it sounds sooner than a device kept running, whose queued silence
 // would play first. Releasing a stream stops its device and returns: the
 // thread releases the device afterwards, which under Wine takes longer than
-// the rest of a Play together; the factory waits for that at its end.
+// the rest of a Play together; the factory waits for that at its end (for a
+// few seconds at most, see stream_thread_pool_win.h).
+//
+// Which thread makes, uses and releases what:
+//
+// - The caller's thread (the Player's: the user-interface thread or the
+//   playback's worker) opens the file handle (SoundFile) and creates the
+//   stream's two events (StreamControl: wake, room). Through the stream
+//   object it only ever calls StreamControl::Pause and Release, which stop a
+//   sounding IAudioClient (IAudioClient::Stop, which is free-threaded) and
+//   set the wake event.
+// - The stream's thread (one of the pool's) does everything else, in this
+//   order, and undoes it in reverse before it takes its next job: joins the
+//   multithreaded COM apartment (CoInitializeEx ... CoUninitialize); reads
+//   the file into the memory it sets aside for it (SoundFileBytes);
+//   opens, uses and closes the ACM codec streams (AcmConverter); creates,
+//   uses and releases IMMDeviceEnumerator, IMMDevice, IAudioClient and
+//   IAudioRenderClient (WasapiOutput); closes the file handle; and reports
+//   the end. The device's own threads only set the room event.
+// - The events live as long as either side holds the StreamControl; the
+//   side that lets go of it last closes them.
 
 namespace soundboard {
 namespace {
@@ -33,22 +53,11 @@ class SystemAudioStream final : public AudioStream {
 
   // The device is silent when this returns, and the end is never reported
   // after it.
-  ~SystemAudioStream() override { Tell(&StreamControl::released); }
+  ~SystemAudioStream() override { control_->Release(); }
 
-  void Pause() override { Tell(&StreamControl::paused); }
+  void Pause() override { control_->Pause(); }
 
  private:
-  // Sets the flag, stops a sounding device at once and wakes the thread,
-  // which stops feeding.
-  void Tell(bool StreamControl::*flag) {
-    {
-      std::lock_guard lock(control_->mutex);
-      control_.get()->*flag = true;
-      if (control_->sounding) control_->sounding->Stop();
-    }
-    control_->wake.Set();
-  }
-
   std::shared_ptr<StreamControl> control_;
 };
 

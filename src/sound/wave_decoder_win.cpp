@@ -73,7 +73,8 @@ bool SafeForCodec(const WaveFile& wave) {
 
 class WavePcmDecoder final : public SoundDecoder {
  public:
-  WavePcmDecoder(std::span<const uint8_t> data, const WaveFile& wave) : data_(data) {
+  WavePcmDecoder(std::span<const uint8_t> data, const WaveFile& wave, LoadBytes load)
+      : data_(data), load_(std::move(load)) {
     format_.sampleRate = wave.sampleRate;
     format_.channels = wave.channels;
     format_.bitsPerSample = wave.bitsPerSample;
@@ -85,6 +86,7 @@ class WavePcmDecoder final : public SoundDecoder {
   bool Decode(size_t wantBytes, std::vector<uint8_t>& out) override {
     const size_t frame = format_.BytesPerFrame();
     const size_t bytes = std::min((wantBytes + frame - 1) / frame * frame, data_.size() - next_);
+    if (!load_(data_.subspan(next_, bytes))) return false;
     out.insert(out.end(), data_.begin() + next_, data_.begin() + next_ + bytes);
     next_ += bytes;
     return next_ < data_.size();
@@ -92,6 +94,7 @@ class WavePcmDecoder final : public SoundDecoder {
 
  private:
   std::span<const uint8_t> data_;  // whole frames: the parser clips the data to blocks
+  LoadBytes load_;
   PcmFormat format_;
   size_t next_ = 0;
 };
@@ -99,8 +102,8 @@ class WavePcmDecoder final : public SoundDecoder {
 class WaveCodecDecoder final : public SoundDecoder {
  public:
   WaveCodecDecoder(std::span<const uint8_t> data, const WaveFile& wave,
-                   std::unique_ptr<AcmConverter> codec, size_t pcmBytesPerBlock)
-      : data_(data), block_(wave.blockAlign), codec_(std::move(codec)),
+                   std::unique_ptr<AcmConverter> codec, size_t pcmBytesPerBlock, LoadBytes load)
+      : data_(data), load_(std::move(load)), block_(wave.blockAlign), codec_(std::move(codec)),
         pcmBytesPerBlock_(pcmBytesPerBlock) {
     format_.sampleRate = wave.sampleRate;
     format_.channels = wave.channels;
@@ -118,7 +121,8 @@ class WaveCodecDecoder final : public SoundDecoder {
       const size_t bytes = std::min(blocks * block_, data_.size() - next_);
       const bool last = next_ + bytes == data_.size();
       const size_t room = codec_->OutputBound(bytes);
-      if (bytes == 0 || room == 0 || !codec_->Convert(data_.subspan(next_, bytes), room, last, out)) {
+      if (bytes == 0 || room == 0 || !load_(data_.subspan(next_, bytes)) ||
+          !codec_->Convert(data_.subspan(next_, bytes), room, last, out)) {
         ended_ = true;
         break;
       }
@@ -131,6 +135,7 @@ class WaveCodecDecoder final : public SoundDecoder {
 
  private:
   std::span<const uint8_t> data_;  // whole blocks
+  LoadBytes load_;
   size_t block_;
   std::unique_ptr<AcmConverter> codec_;
   size_t pcmBytesPerBlock_;
@@ -141,16 +146,18 @@ class WaveCodecDecoder final : public SoundDecoder {
 
 }  // namespace
 
-std::unique_ptr<SoundDecoder> MakeWaveDecoder(std::span<const uint8_t> file, const WaveFile& wave) {
+std::unique_ptr<SoundDecoder> MakeWaveDecoder(std::span<const uint8_t> file, const WaveFile& wave,
+                                              LoadBytes load) {
   if (wave.dataOffset > file.size() || wave.dataBytes > file.size() - wave.dataOffset) return nullptr;
   const std::span<const uint8_t> data = file.subspan(wave.dataOffset, wave.dataBytes);
-  if (PlaysAsItIs(wave)) return std::make_unique<WavePcmDecoder>(data, wave);
+  if (PlaysAsItIs(wave)) return std::make_unique<WavePcmDecoder>(data, wave, std::move(load));
   if (!SafeForCodec(wave)) return nullptr;
   std::unique_ptr<AcmConverter> codec = AcmConverter::Open(wave.formatChunk, /*blockAligned=*/true);
   if (!codec) return nullptr;
   const size_t pcmBytesPerBlock = codec->OutputBound(wave.blockAlign);
   if (pcmBytesPerBlock == 0) return nullptr;
-  return std::make_unique<WaveCodecDecoder>(data, wave, std::move(codec), pcmBytesPerBlock);
+  return std::make_unique<WaveCodecDecoder>(data, wave, std::move(codec), pcmBytesPerBlock,
+                                            std::move(load));
 }
 
 }  // namespace soundboard
