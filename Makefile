@@ -1,12 +1,14 @@
 # make run   install what is missing, build, start the program under Wine
 # make test  install what is missing, build, run every test
 # make bench run the benchmarks against their peers
+# make sounds    make the 46 sound files in assets/sounds again (not part of test)
+# make package   the release zip: build/舞台音效板-VERSION.zip
 SHELL := /bin/bash
 BUILD := build
 ROOT := $(CURDIR)
 JOBS ?= 2
 
-.PHONY: deps build build-win build-native build-tsan build-fuzz dist run test bench clean
+.PHONY: deps build build-win build-native build-tsan build-fuzz dist run test bench sounds package clean
 
 deps:
 	bash scripts/bootstrap.sh
@@ -44,6 +46,13 @@ test: build
 
 bench: build-win
 	bash bench/run.sh "$(ROOT)"
+
+sounds:
+	bash scripts/bootstrap-assets.sh
+	python3 tools/make_sounds.py
+
+package: dist
+	python3 scripts/package.py dist $(BUILD)
 
 clean:
 	rm -rf $(BUILD)/native $(BUILD)/tsan $(BUILD)/fuzz $(BUILD)/win dist

@@ -1,0 +1,59 @@
+"""The release zip as a user gets it: named after the product and its
+version, one folder holding the program and every sound file of dist/, byte
+for byte, and the program runs from the unpacked folder."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+from harness import DIST, ProgramTestCase
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def project_version():
+    with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
+        return re.search(r"project\(\S+\s+VERSION\s+([\d.]+)", f.read()).group(1)
+
+
+def shipped_files():
+    """What lies in dist/ for the user: the program and the sound files."""
+    return sorted(n for n in os.listdir(DIST) if n == "soundboard.exe" or n.endswith(".mp3"))
+
+
+class ReleaseTest(ProgramTestCase):
+    def setUp(self):
+        super().setUp()
+        self.tmp = tempfile.TemporaryDirectory(prefix="soundboard-release-")
+        self.addCleanup(self.tmp.cleanup)
+        self.zip = subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "package.py"), DIST, self.tmp.name],
+                                  check=True, capture_output=True, text=True).stdout.strip()
+        self.folder = f"舞台音效板-{project_version()}"
+
+    def unpack(self):
+        target = os.path.join(self.tmp.name, "unpacked")
+        with zipfile.ZipFile(self.zip) as zf:
+            zf.extractall(target)
+        return os.path.join(target, self.folder)
+
+    def test_the_zip_is_named_after_the_product_and_its_version(self):
+        self.assertEqual(os.path.basename(self.zip), self.folder + ".zip")
+
+    def test_it_unpacks_to_one_folder_with_the_program_and_the_46_sounds_byte_for_byte(self):
+        with zipfile.ZipFile(self.zip) as zf:
+            self.assertEqual({name.split("/")[0] for name in zf.namelist()}, {self.folder})
+        folder = self.unpack()
+        expected = shipped_files()
+        self.assertEqual(sum(n.endswith(".mp3") for n in expected), 46)
+        self.assertEqual(sorted(os.listdir(folder)), expected)
+        for name in expected:
+            with self.subTest(name), open(os.path.join(folder, name), "rb") as unpacked, \
+                    open(os.path.join(DIST, name), "rb") as original:
+                self.assertEqual(unpacked.read(), original.read())
+
+    def test_the_program_runs_from_the_unpacked_folder(self):
+        program = self.launch(self.unpack())
+        program.key("Escape")
+        self.assertEqual(program.wait(), 0)
