@@ -293,6 +293,12 @@ bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPara
       if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
       return true;
     }
+    case WM_LBUTTONDBLCLK:
+      // An owner-drawn button takes the second press of a double click for a
+      // double click and sends no click; a push button takes it for a press.
+      // Two quick clicks on a skinned button are two clicks, as before.
+      result = CallOriginal(skin, hwnd, WM_LBUTTONDOWN, wParam, lParam);
+      return true;
     case WM_GETDLGCODE:  // what the dialog manager asks of a push button
       result = DLGC_BUTTON | (skin.defaultButton ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
       return true;

@@ -157,6 +157,18 @@ TEST(SkinLibrary, ButtonsStillClickAndKeepTheirDialogCodes) {
   SendMessageA(s.after.button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   EXPECT_EQ(SendMessageA(s.after.button, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
   SendMessageA(s.after.button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+
+  // Two quick clicks: the second press comes as a double click, which an
+  // owner-drawn button would report as a double click and not as a click.
+  RECT r;
+  GetClientRect(s.after.button, &r);
+  const LPARAM middle = MAKELPARAM(r.right / 2, r.bottom / 2);
+  const int before = ButtonClicks();
+  for (const UINT press : {UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONDBLCLK)}) {
+    SendMessageA(s.after.button, press, MK_LBUTTON, middle);
+    SendMessageA(s.after.button, WM_LBUTTONUP, 0, middle);
+  }
+  EXPECT_EQ(ButtonClicks() - before, 2) << "two quick clicks are two clicks";
 }
 
 }  // namespace

@@ -22,13 +22,17 @@ LRESULT OnColour(UINT message, WPARAM wParam) {
   return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
 }
 
+int clicks = 0;
+
 LRESULT CALLBACK WindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORLISTBOX) return OnColour(message, wParam);
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) ++clicks;
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK WindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORLISTBOX) return OnColour(message, wParam);
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) ++clicks;
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -189,5 +193,7 @@ std::string Describe(COLORREF colour) {
   std::snprintf(text, sizeof(text), "rgb(%d,%d,%d)", GetRValue(colour), GetGValue(colour), GetBValue(colour));
   return text;
 }
+
+int ButtonClicks() { return clicks; }
 
 }  // namespace soundboard

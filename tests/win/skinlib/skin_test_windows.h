@@ -34,6 +34,9 @@ std::vector<uint8_t> ReadSkinImage(int number);
 
 void PumpMessages(int rounds = 10);
 
+// Clicks (BN_CLICKED) that the test windows' buttons have reported so far.
+int ButtonClicks();
+
 // Pumps messages until condition holds; false after timeoutMs.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
