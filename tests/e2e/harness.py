@@ -384,6 +384,15 @@ def copy_dist(folder_name, parent=None):
     return target
 
 
+@functools.lru_cache(maxsize=None)
+def own_dist():
+    """One copy of dist/ for this test run, removed at its end. The program
+    writes beside itself (its skinning library), and dist/ stays as built."""
+    parent = tempfile.mkdtemp(prefix="soundboard-e2e-")
+    atexit.register(shutil.rmtree, parent, True)
+    return copy_dist("dist", parent)
+
+
 class ProgramTestCase(unittest.TestCase):
     """Ends every copy a test started, whatever happened."""
 
@@ -397,6 +406,7 @@ class ProgramTestCase(unittest.TestCase):
             program.stop()
 
     def launch(self, folder=None):
-        program = Program(folder or DIST)
+        """Starts a copy of the program, by default from this run's own copy of dist/."""
+        program = Program(folder or own_dist())
         self.programs.append(program)
         return program.start()
