@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sound/audio_stream.h"
+#include "sound/play_controls.h"
 #include "sound/thread_starter.h"
 
 namespace soundboard {
@@ -19,7 +20,7 @@ class Playback;
 // whatever fails inside (no memory, no thread to be had, a stream that
 // throws) leaves nothing playing, as a file that cannot be played does, and
 // the Player as usable as before.
-class Player {
+class Player final : public PlayControls {
  public:
   explicit Player(AudioStreamFactory& streams, ThreadStarter startThread = StartStdThread);
   ~Player();  // Stop
@@ -31,11 +32,11 @@ class Player {
   // Play waits until its threads have ended), then plays the non-empty paths
   // in order: repeatCount n > 0 passes over the list, none for 0, without end
   // for any negative value. Returns once the first file is opened.
-  void Play(const std::vector<std::string>& paths, int32_t repeatCount) noexcept;
+  void Play(const std::vector<std::string>& paths, int32_t repeatCount) noexcept override;
 
   // Holds the current playback if it is playing; there is no resume. Should
   // that fail, the playback is released, which silences it.
-  void Pause() noexcept;
+  void Pause() noexcept override;
 
   // Releases the current playback, if any.
   void Stop() noexcept;
