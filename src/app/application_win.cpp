@@ -1,8 +1,12 @@
 #include "app/application_win.h"
 
+#include "app/click_handlers.h"
 #include "app/fatal_error_win.h"
 #include "app/message_loop_win.h"
 #include "app/program_directory.h"
+#include "app/window_tools.h"
+#include "links/link_table.h"
+#include "links/open_link_win.h"
 #include "skin/skin_library_win.h"
 #include "skin/skin_set.h"
 #include "sound/system_audio_stream.h"
@@ -28,6 +32,7 @@ int Application::Run() {
   FixProgramDirectory();  // the Player exists from here on, with nothing playing
 
   if (!window_.Create(instance_)) FailFatally(kStartupWindowFailure);
+  windowFrame_.emplace(window_.Handle());
   musicList_.emplace(window_.Control(kMusicListName));
   openFileDialog_.emplace(window_.Handle());
   musicPanel_.emplace(*musicList_, *openFileDialog_, musicFile_,
@@ -49,10 +54,20 @@ void Application::BindHandlers() {
   window_.Bind("按钮14", ControlEvent::Clicked, [this] { musicPanel_->OnAddClicked(); });
   window_.Bind(kMusicListName, ControlEvent::DoubleClicked, [this] { musicPanel_->OnListDoubleClicked(); });
   window_.Bind("按钮16", ControlEvent::Clicked, [this] { musicPanel_->OnDeleteClicked(); });
+  for (ClickHandler& handler : ClickHandlers(player_, *windowFrame_)) {
+    window_.Bind(std::string(handler.control), ControlEvent::Clicked, std::move(handler.onClick));
+  }
+  for (const VendorLink& link : VendorLinks()) {
+    const ControlEvent event = link.event == LinkEvent::LeftButtonPressed ? ControlEvent::LeftButtonPressed
+                                                                          : ControlEvent::LeftButtonReleased;
+    window_.Bind(std::string(link.control), event, [target = std::string(link.link)] { OpenLink(target); });
+  }
 }
 
-// Runs once, while the window is still hidden.
+// Runs once, while the window is still hidden: narrowed first, so its left
+// and top edges stay where the 722-wide window was centred.
 void Application::OnMainWindowCreated() {
+  windowFrame_->SetWindowWidth(StartWidth);
   ApplySkin(kStartupSkin);
   musicFile_.LoadMusicList(*musicList_);
 }

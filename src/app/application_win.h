@@ -1,6 +1,6 @@
 #pragma once
 // The program as a whole: the one window, the one Player, the music panel,
-// and the handlers that join them.
+// the window tools and the links, and the handlers that join them.
 
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/main_window_win.h"
+#include "app/window_frame_win.h"
 #include "musiclist/list_box_view_win.h"
 #include "musiclist/music_list_file.h"
 #include "musiclist/music_panel.h"
@@ -35,6 +36,7 @@ class Application {
   std::unique_ptr<AudioStreamFactory> streams_;
   Player player_;
   MainWindow window_;
+  std::optional<WindowFrameWin> windowFrame_;
   MusicListIni musicFile_;
   std::optional<ListBoxView> musicList_;
   std::optional<OpenFileDialog> openFileDialog_;  // 通用对话框1: keeps the last path for the run

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/product.h"
+#include "links/link_table.h"
 #include "sound/sound_catalogue.h"
 
 namespace soundboard {
@@ -17,9 +18,13 @@ constexpr Rgb kBlue{0, 0, 255};
 
 using K = ControlKind;
 
+// The site's name and the address of the link that 透明标签2 opens; it fits
+// the label's 152 pixels in the default GUI font with the default link.
+std::string VendorSiteCaption() { return std::string(kVendorSiteName) + " " + LinkAddress(SiteLink()); }
+
 std::vector<ControlSpec> BuildWindowControls() {
   return {
-      {"透明标签7", K::TransparentLabel, kOnWindow, 16, 400, 152, 24, kVendorSiteCaption, true, kDefaultFont, kBlack},
+      {"透明标签7", K::TransparentLabel, kOnWindow, 16, 400, 152, 24, VendorSiteCaption(), true, kDefaultFont, kBlack},
       {"透明标签2", K::TransparentLabel, kOnWindow, 560, 48, 112, 24, "双击文件名字播放", true, kDefaultFont, kBlack},
       {"透明标签1", K::TransparentLabel, kOnWindow, 544, 8, 144, 32, "自定义添加MP3格式的文件", true, kDefaultFont, kBlack},
       {kBannerName, K::PictureBox, kOnWindow, 0, 0, 520, 88, "", true, kDefaultFont, std::nullopt, true},

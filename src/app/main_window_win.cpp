@@ -12,6 +12,7 @@ namespace {
 constexpr char kWindowClass[] = "SoundboardMainWindow";
 constexpr int kFirstControlId = 1000;  // clear of IDOK and IDCANCEL
 constexpr UINT_PTR kTabSubclassId = 1;
+constexpr UINT_PTR kStaticSubclassId = 2;
 
 COLORREF ToColorRef(Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
 
@@ -118,6 +119,9 @@ void MainWindow::CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE i
   specs_[control] = &spec;
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
 
+  if (spec.kind == ControlKind::TransparentLabel || spec.kind == ControlKind::PictureBox) {
+    SetWindowSubclass(control, StaticControlProc, kStaticSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  }
   if (spec.kind == ControlKind::PictureBox) {
     banner_ = LoadBannerBitmap(instance);
     SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
@@ -221,6 +225,28 @@ LRESULT CALLBACK MainWindow::TabControlProc(HWND hwnd, UINT message, WPARAM wPar
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// Labels and the picture box raise their own mouse events. The static class
+// takes double clicks, so the second press of one arrives as
+// WM_LBUTTONDBLCLK and raises nothing, while every release raises
+// LeftButtonReleased. The control's own handling goes on afterwards.
+LRESULT CALLBACK MainWindow::StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                               DWORD_PTR data) {
+  auto* self = reinterpret_cast<MainWindow*>(data);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      if (const ControlSpec* spec = self->SpecOf(hwnd)) {
+        self->Raise(spec->name,
+                    message == WM_LBUTTONDOWN ? ControlEvent::LeftButtonPressed : ControlEvent::LeftButtonReleased);
+      }
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, StaticControlProc, kStaticSubclassId);
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 LRESULT MainWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -261,7 +287,11 @@ bool MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   } else {
     return false;
   }
-  auto handler = handlers_.find({spec->name, event});
+  return Raise(spec->name, event);
+}
+
+bool MainWindow::Raise(const std::string& control, ControlEvent event) {
+  auto handler = handlers_.find({control, event});
   if (handler == handlers_.end()) return false;
   handler->second();
   return true;

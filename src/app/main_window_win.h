@@ -15,7 +15,11 @@
 
 namespace soundboard {
 
-enum class ControlEvent { Clicked, DoubleClicked };
+// Clicked: a push button. DoubleClicked: an entry of the list box.
+// LeftButtonPressed, LeftButtonReleased: a label or the picture box, raised
+// for every press and every release of the left button over it; the second
+// press of a double click is a double click, not a press.
+enum class ControlEvent { Clicked, DoubleClicked, LeftButtonPressed, LeftButtonReleased };
 
 class MainWindow {
  public:
@@ -49,6 +53,8 @@ class MainWindow {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK TabControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR id, DWORD_PTR self);
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   void CreateControls(HINSTANCE instance);
@@ -57,6 +63,8 @@ class MainWindow {
   void StackInTableOrder(const std::vector<ControlSpec>& specs) const;
 
   bool OnCommand(WPARAM wParam, LPARAM lParam);
+  // Runs the handler bound to the control's event; false when none is.
+  bool Raise(const std::string& control, ControlEvent event);
   bool IsLabel(HWND control) const;
   LRESULT OnLabelColour(HDC dc, HWND control);
   LRESULT OnListBoxColour(HDC dc);

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "links/link_table.h"
 #include "sound/sound_catalogue.h"
 
 namespace soundboard {
@@ -87,6 +88,8 @@ TEST(Layout, CaptionsFontsAndColoursOfTheWindowAndItsLabels) {
   EXPECT_EQ(MainWindowSpec().title, "舞台音效板");
   EXPECT_EQ(MainWindowSpec().width, 722);
   EXPECT_EQ(MainWindowSpec().height, 468);
+  // The site's name and the address of the site link that 透明标签2 opens.
+  EXPECT_EQ(byName["透明标签7"]->caption, "舞台音效板 " + LinkAddress(SiteLink()));
   EXPECT_EQ(byName["透明标签2"]->caption, "双击文件名字播放");
   EXPECT_EQ(byName["透明标签1"]->caption, "自定义添加MP3格式的文件");
   EXPECT_EQ(byName["按钮17"]->caption, "拉伸窗口");

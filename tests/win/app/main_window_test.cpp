@@ -5,8 +5,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
-
 #include <string>
 #include <vector>
 
@@ -328,6 +328,60 @@ TEST_F(MainWindowTest, BoundHandlersRunOnTheirEventOnly) {
   window_.OnCreated([&] { ++created; });
   window_.RaiseCreated();
   EXPECT_EQ(created, 1);
+}
+
+// Real mouse input at a point of the window's client area: presses and
+// releases, the pair repeated at once for a double click.
+void ClickAt(HWND window, POINT point, int clicks) {
+  ClientToScreen(window, &point);
+  SetCursorPos(point.x, point.y);
+  for (int i = 0; i < clicks; ++i) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+  }
+}
+
+TEST_F(MainWindowTest, LabelsAndTheBannerRaiseEveryPressAndReleaseButNotTheSecondPressOfADoubleClick) {
+  ShowAndSettle();
+  std::map<std::pair<std::string, ControlEvent>, int> raised;
+  for (const char* name : {kBannerName, "透明标签2", "透明标签7"}) {
+    for (ControlEvent event : {ControlEvent::LeftButtonPressed, ControlEvent::LeftButtonReleased}) {
+      window_.Bind(name, event, [&raised, name, event] { ++raised[{name, event}]; });
+    }
+  }
+  struct Case {
+    const char* control;
+    POINT point;  // in the window's client area
+    int clicks;
+    int presses, releases;
+  };
+  const Case cases[] = {
+      {kBannerName, {200, 30}, 1, 1, 1},
+      {kBannerName, {300, 75}, 2, 1, 2},  // over the hidden labels of page 首页
+      {"透明标签2", {600, 60}, 1, 1, 1},
+      {"透明标签2", {600, 60}, 2, 1, 2},
+      {"透明标签7", {30, 410}, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " clicks " + std::to_string(c.clicks));
+    raised.clear();
+    // Long enough after the case before that no click pairs with one of it.
+    Sleep(GetDoubleClickTime() + 100);
+    PumpMessages();
+    ClickAt(window_.Handle(), c.point, c.clicks);
+    for (int i = 0; i < 100 && raised[{c.control, ControlEvent::LeftButtonReleased}] < c.releases; ++i) {
+      PumpMessages();
+    }
+    PumpMessages();
+    EXPECT_EQ((raised[{c.control, ControlEvent::LeftButtonPressed}]), c.presses);
+    EXPECT_EQ((raised[{c.control, ControlEvent::LeftButtonReleased}]), c.releases);
+    int total = 0;
+    for (const auto& [key, count] : raised) total += count;
+    EXPECT_EQ(total, c.presses + c.releases) << "another control raised an event";
+  }
 }
 
 }  // namespace
