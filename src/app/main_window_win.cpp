@@ -146,6 +146,12 @@ void MainWindow::SetUpTabControl(HWND tab) {
   SendMessageA(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(0, TabHeaderHeight()));
   SendMessageA(tab, TCM_SETCURSEL, 0, 0);
   SetWindowSubclass(tab, TabControlProc, kTabSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  // The header tooltip is a top-level window that the tab control makes
+  // owned by MainWindow (and destroys itself). Under Wine a window whose
+  // owned popup lies above it stays out of the always-on-top band: the popup
+  // is moved into the band instead, and "置顶" would do nothing. Owned by no
+  // window, the tooltip still shows for the headers.
+  SetWindowLongPtrA(reinterpret_cast<HWND>(SendMessageA(tab, TCM_GETTOOLTIPS, 0, 0)), GWLP_HWNDPARENT, 0);
 }
 
 void MainWindow::StackInTableOrder(const std::vector<ControlSpec>& specs) const {

@@ -38,6 +38,8 @@ class WindowFrameTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(board_.Create(GetModuleHandleA(nullptr)));
+    // As the program starts: narrowed while hidden, then shown.
+    WindowFrameWin(board_.Handle()).SetWindowWidth(StartWidth);
     ShowWindow(board_.Handle(), SW_SHOWNORMAL);
     // Another program's window, overlapping the board.
     other_ = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr,
@@ -46,6 +48,19 @@ class WindowFrameTest : public testing::Test {
     PumpMessages();
   }
   void TearDown() override { DestroyWindow(other_); }
+
+  // As a user does: a press on a blank part of the board's client area.
+  void ClickOnBoard() {
+    POINT blank = {300, 410};
+    ClientToScreen(board_.Handle(), &blank);
+    SetCursorPos(blank.x, blank.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+    for (int i = 0; i < 100 && GetForegroundWindow() != board_.Handle(); ++i) PumpMessages();
+  }
 
   void Activate(HWND window) {
     SetForegroundWindow(window);
@@ -63,7 +78,7 @@ TEST_F(WindowFrameTest, WidthChangesKeepHeightCornerStackingAndActivation) {
   ASSERT_EQ(GetForegroundWindow(), other_);
   ASSERT_TRUE(IsAbove(other_, board_.Handle()));
   const RECT before = OuterOf(board_.Handle());
-  EXPECT_EQ(frame.GetWindowWidth(), 722);
+  EXPECT_EQ(frame.GetWindowWidth(), StartWidth);
 
   for (int32_t width : {StartWidth, NarrowWidth, WideWidth, NarrowWidth}) {
     SCOPED_TRACE(width);
@@ -88,8 +103,8 @@ TEST_F(WindowFrameTest, WidthChangesKeepHeightCornerStackingAndActivation) {
 
 TEST_F(WindowFrameTest, PinnedTheBoardStaysAboveAnActivatedWindowUnpinnedItDoesNot) {
   WindowFrameWin frame(board_.Handle());
-  Activate(board_.Handle());
-  frame.SetWindowWidth(StartWidth);
+  ClickOnBoard();
+  ASSERT_EQ(GetForegroundWindow(), board_.Handle());
   const RECT placed = OuterOf(board_.Handle());
   Activate(other_);
 
