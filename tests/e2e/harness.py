@@ -147,34 +147,74 @@ class Recorder:
         self.process.wait(timeout=10)
         self.file.close()
 
-    def _recorded(self):
+    def _recorded(self, start=0):
+        """The recording from frame start on."""
         data = array.array("h")
         with open(self.path, "rb") as f:
+            f.seek(start * 2 * CHANNELS)
             raw = f.read()
         data.frombytes(raw[: len(raw) // (2 * CHANNELS) * 2 * CHANNELS])
         return data
+
+    def frames(self):
+        """Frames recorded so far: a mark after which to look for a sound."""
+        return os.path.getsize(self.path) // (2 * CHANNELS)
 
     def samples(self):
         data = self._recorded()
         os.unlink(self.path)
         return data
 
-    def wait_for_tone(self, frequency, seconds, timeout=30):
-        """Waits until the recording holds seconds of the tone (in 50 ms windows):
-        the sound itself says when the program has played it, however late."""
+    def wait_for_tone(self, frequency, seconds, timeout=30, start=0):
+        """Waits until the recording after frame start holds seconds of the tone (in
+        50 ms windows): the sound itself says when the program has played it,
+        however late. Returns the frame where the tone was first heard."""
         window = RATE // 20
-        heard, at = 0.0, 0
+        heard, at, first = 0.0, start, None
         deadline = time.monotonic() + timeout
         while True:
-            data = self._recorded()
-            while at + window <= len(data) // CHANNELS:
-                if tone_power(data, frequency, at, window) > TONE_HEARD:
+            data = self._recorded(at)
+            done = 0
+            while done + window <= len(data) // CHANNELS:
+                if tone_power(data, frequency, done, window) > TONE_HEARD:
                     heard += 0.05
-                at += window
+                    first = at + done if first is None else first
+                done += window
+            at += done
             if heard >= seconds - 1e-9:
-                return
+                return first
             if time.monotonic() >= deadline:
                 raise AssertionError(f"{seconds} s of {frequency} Hz not heard within {timeout} s ({heard:.2f} s)")
+            time.sleep(0.05)
+
+    def tone_seconds(self, frequency, start, end):
+        """Seconds (in 50 ms windows) in which the tone is heard between frames start and end."""
+        window = RATE // 20
+        data = self._recorded(start)
+        frames = min(len(data) // CHANNELS, end - start)
+        return sum(0.05 for at in range(0, frames - window + 1, window)
+                   if tone_power(data, frequency, at, window) > TONE_HEARD)
+
+    def wait_for_silence(self, seconds, start, threshold=1000, timeout=30):
+        """Waits until the recording after frame start holds seconds of silence
+        without a break (50 ms windows whose peak stays below threshold);
+        returns the frame where that silence began."""
+        window = RATE // 20
+        needed = round(seconds * 20)
+        quiet, at = 0, start
+        deadline = time.monotonic() + timeout
+        while True:
+            data = self._recorded(at)
+            done = 0
+            while done + window <= len(data) // CHANNELS:
+                chunk = data[done * CHANNELS:(done + window) * CHANNELS]
+                quiet = quiet + 1 if max(map(abs, chunk)) < threshold else 0
+                done += window
+                if quiet >= needed:
+                    return at + done - quiet * window
+            at += done
+            if time.monotonic() >= deadline:
+                raise AssertionError(f"no {seconds} s of silence within {timeout} s")
             time.sleep(0.05)
 
     def wait_for_more(self, seconds, timeout=30):
@@ -293,6 +333,14 @@ class Inspector:
             raise
         return [b"" if w == "-" else bytes.fromhex(w) for w in lines]
 
+    def stack(self):
+        """(title bytes, always on top, foreground) of each visible top-level window, topmost first."""
+        rows = []
+        for line in self._run("stack"):
+            title, on_top, foreground = line.split()
+            rows.append((b"" if title == "-" else bytes.fromhex(title), on_top == "1", foreground == "1"))
+        return rows
+
 
 def wait_until(probe, timeout=30, interval=0.05, what="the expected state"):
     """Polls probe() until it returns a true value, and returns that value.
@@ -319,6 +367,14 @@ def click_at(x, y, count=1):
     xdotool("mousemove", x, y)
     wait_until(lambda: mouse_location() == (x, y), timeout=10, what=f"the pointer at {(x, y)}")
     xdotool("click", "--repeat", count, "--delay", 80, 1)
+
+
+def show_music_panel(program, inspector):
+    """Two clicks on 拉伸窗口, the first to 522 and the second to 725 wide: the
+    music panel (at x >= 520) comes into view."""
+    for width in (522, 725):
+        click_at(*inspector.control_centre("拉伸窗口"))
+        wait_until(lambda: program.geometry().width == width, what=f"the window {width} wide")
 
 
 def wait_for_window(title, timeout=30):

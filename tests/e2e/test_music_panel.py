@@ -10,7 +10,7 @@ import time
 import unittest
 
 from harness import (RATE, Inspector, ProgramTestCase, Recorder, app_data_folder, click_at, gbk, make_tone,
-                     tone_power, wait_for_window, wait_gone, wait_until, windows_path, xdotool)
+                     show_music_panel, tone_power, wait_for_window, wait_gone, wait_until, windows_path, xdotool)
 
 DIALOG_TITLE = "打开"
 HEADER = gbk("[音乐]") + b"\r\n"
@@ -38,6 +38,12 @@ class MusicPanelTest(ProgramTestCase):
     def tearDown(self):
         super().tearDown()
         self.remove_ini()
+
+    def launch(self, folder=None):
+        """The program with its music panel in view, as a user widens it."""
+        program = super().launch(folder)
+        show_music_panel(program, self.inspector)
+        return program
 
     def remove_ini(self):
         if os.path.exists(self.ini):

@@ -3,20 +3,21 @@ import os
 import time
 import unittest
 
-from harness import Inspector, ProgramTestCase, click_at, copy_dist, screen_size, xdotool
+from harness import Inspector, ProgramTestCase, click_at, copy_dist, screen_size, show_music_panel, xdotool
 
 DESIGN_WIDTH, DESIGN_HEIGHT = 722, 468
+START_WIDTH = 521
 
 
 class WindowTest(ProgramTestCase):
-    def test_window_appears_centred_for_its_design_size(self):
+    def test_window_appears_narrowed_where_its_design_size_is_centred(self):
         program = self.launch()
         width, height = screen_size()
         geometry = program.geometry()
         self.assertEqual(geometry.x, (width - DESIGN_WIDTH) // 2)
         self.assertEqual(geometry.y, (height - DESIGN_HEIGHT) // 2)
         self.assertEqual(geometry.height, DESIGN_HEIGHT)
-        self.assertEqual(geometry.width, DESIGN_WIDTH)
+        self.assertEqual(geometry.width, START_WIDTH)
 
     def test_escape_ends_the_program_with_exit_code_0(self):
         program = self.launch()
@@ -29,6 +30,7 @@ class WindowTest(ProgramTestCase):
                 program = self.launch()
                 inspector = Inspector()
                 if target == "list box":
+                    show_music_panel(program, inspector)
                     row = next(r for r in inspector.controls() if r[0].lower() == "listbox")
                     click_at(row[2] + row[4] // 2, row[3] + row[5] // 2)
                 else:

@@ -9,6 +9,8 @@
 //                                   a modal dialog holds it disabled
 //   window_inspector.exe message    the texts of the visible message box, one
 //                                   text-hex per line (exit 3 when none shows)
+//   window_inspector.exe stack      the visible top-level windows, topmost first:
+//                                   title-hex always-on-top foreground
 //   window_inspector.exe serve      reads one of those commands per line from
 //                                   standard input and answers each with its
 //                                   records and a line ".", or "! code" when
@@ -102,6 +104,13 @@ int PrintMessageBox() {
   return 0;
 }
 
+BOOL CALLBACK PrintTopLevel(HWND hwnd, LPARAM) {
+  if (!IsWindowVisible(hwnd)) return TRUE;
+  const bool onTop = (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  std::printf("%s %d %d\n", Hex(TextOf(hwnd)).c_str(), onTop ? 1 : 0, GetForegroundWindow() == hwnd ? 1 : 0);
+  return TRUE;
+}
+
 // 0 when the command was answered; 2 for an unknown command or a missing list
 // box, 3 when the program's window (or, for "message", a message box) is not
 // there.
@@ -117,6 +126,10 @@ int Answer(const std::string& command) {
   if (command == "items") return PrintItems(window);
   if (command == "enabled") {
     std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
+    return 0;
+  }
+  if (command == "stack") {
+    EnumWindows(PrintTopLevel, 0);  // in stacking order, from the top
     return 0;
   }
   return 2;
