@@ -69,37 +69,42 @@ class WindowToolsTest(ProgramTestCase):
     def test_pinned_the_board_stays_above_another_programs_window(self):
         program = self.launch()
         board = program.geometry()
-        # Another program's window over the board's upper right, reaching
-        # beyond it, clear of the buttons clicked below.
+
+        def assert_board_unmoved():
+            self.assertEqual(vars(program.geometry()), vars(board))
+
+        # Pinned on its own, right after the start.
+        self.click("置顶")
+        wait_until(lambda: self.board_state()[1], what="the board always on top")
+        assert_board_unmoved()
+
+        # Another program's window then opens over the board's upper right,
+        # reaching beyond it, clear of the buttons clicked below.
         overlap = (board.x + board.width - 60, board.y + 150)
         self.other = subprocess.Popen(
             ["wine", os.environ["SOUNDBOARD_OTHER_WINDOW"], OTHER_TITLE, str(overlap[0] - 100),
              str(overlap[1] - 100), "400", "200"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: visible_windows(OTHER_TITLE), what="the other program's window")
         other_free = (overlap[0] + 200, overlap[1])  # a point of the other window off the board
-        wait_until(lambda: screen_pixel(*overlap) == OTHER_FILL, what="the other window over the board")
 
         def activate_other():
             click_at(*other_free)
             wait_until(lambda: next(row for row in self.stack() if row[0] == OTHER_TITLE.encode())[2],
                        what="the other window active")
 
-        def assert_board_unmoved():
-            self.assertEqual(vars(program.geometry()), vars(board))
-
-        for pin in range(2):  # pinning twice changes nothing
+        for pin in range(2):  # pinning again changes nothing
             with self.subTest(pin=pin):
-                self.click("置顶")
-                wait_until(lambda: self.board_state()[1], what="the board always on top")
-                self.assertTrue(self.board_is_above_other())
-                self.assertNotEqual(screen_pixel(*overlap), OTHER_FILL, "the board is not shown on top")
-                assert_board_unmoved()
                 activate_other()
                 self.assertTrue(self.board_is_above_other(), "the activated window came above the pinned board")
                 # Pixels are not asked here: on this X server without a window
                 # manager, Wine raises the X window of every window it
                 # activates, whatever the band of the windows around it.
                 self.assertTrue(self.board_state()[1])
+                assert_board_unmoved()
+                self.click("置顶")
+                wait_until(lambda: self.board_is_above_other(), what="the board above the other window")
+                self.assertTrue(self.board_state()[1])
+                self.assertNotEqual(screen_pixel(*overlap), OTHER_FILL, "the board is not shown on top")
                 assert_board_unmoved()
 
         # A width change keeps the board pinned.
