@@ -16,9 +16,11 @@ inside the Windows program can be set beside them.
 import argparse
 import array
 import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -194,6 +196,57 @@ class ClickWindow:
         self.process.wait(timeout=30)
 
 
+class ProgramCell:
+    """The built program, started from a copy of its dist folder in which the
+    first sound cell's file ("手枪声音", row 0, column 0) is the tone."""
+
+    TITLE = "舞台音效板"
+    CELL_FILE = "手枪声音.mp3"
+    # The cell's middle in the window's outer rectangle: the cell lies at
+    # (8, 104) of the client area, 64 x 32; the frame and caption that Wine
+    # draws add a few pixels left and some 20 above, well within the cell.
+    CELL_POINT = (8 + 32 + 3, 104 + 16 + 22)
+
+    def __init__(self, dist, tone):
+        self.folder = tempfile.mkdtemp(prefix="soundboard-bench-")
+        shutil.copytree(dist, self.folder, dirs_exist_ok=True)
+        shutil.copy(tone, os.path.join(self.folder, self.CELL_FILE))
+        before = set(self._windows())
+        self.process = subprocess.Popen(["wine", os.path.join(self.folder, "soundboard.exe")],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = now() + 60
+        while not (new := [w for w in self._windows() if w not in before]):
+            if now() > deadline or self.process.poll() is not None:
+                raise RuntimeError("the program showed no window")
+            time.sleep(0.1)
+        self.window = new[0]
+
+    def _windows(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{self.TITLE}$"],
+                               capture_output=True, text=True).stdout
+        return found.split()
+
+    def click_trials(self, monitor, trials, warmups):
+        """Click-to-sound in milliseconds, per trial, timed as ClickWindow's."""
+        xdotool("mousemove", "--window", self.window, *self.CELL_POINT)
+        clicks = []
+        for trial in range(warmups + trials):
+            monitor.wait_for_silence()
+            xdotool("mousedown", 1)
+            time.sleep(0.05)
+            start = now()
+            xdotool("mouseup", 1)
+            first = monitor.first_sound(start, 5)
+            if trial >= warmups and first is not None:
+                clicks.append((first - start) * 1000)
+        return clicks
+
+    def close(self):
+        self.process.kill()
+        self.process.wait(timeout=30)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
 def make_files(folder):
     """The tone the time-to-sound figures play, as MP3 and as its decoded WAV,
     and a 5-minute 320 kbps MP3 for the CPU figure; made once."""
@@ -244,6 +297,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--bin", required=True, help="folder of the bench_*.exe programs")
     parser.add_argument("--files", required=True, help="folder for the generated sound files")
+    parser.add_argument("--dist", required=True, help="the program's dist folder")
     parser.add_argument("--trials", type=int, default=30)
     parser.add_argument("--calls", type=int, default=1000)
     args = parser.parse_args()
@@ -257,14 +311,21 @@ def main():
             clicks, plays = window.click_trials(monitor, args.trials, warmups=3)
         finally:
             window.close()
+        program = ProgramCell(args.dist, tone)
+        try:
+            cells = program.click_trials(monitor, args.trials, warmups=3)
+        finally:
+            program.close()
         paplay = exec_to_sound(monitor, ["paplay", decoded], args.trials)
         mpg123 = exec_to_sound(monitor, ["mpg123", "-q", "-o", "pulse", tone], args.trials)
     finally:
         monitor.close()
-    for what, values in (("click", clicks), ("paplay", paplay), ("mpg123", mpg123)):
+    for what, values in (("click", clicks), ("cell", cells), ("paplay", paplay), ("mpg123", mpg123)):
         note_missing(what, values, args.trials)
     peers = f"paplay={median(paplay):.1f} mpg123={median(mpg123):.1f}"
     print(f"bench click-to-sound ours={median(clicks):.1f} {peers} unit=ms", flush=True)
+    print(f"bench cell-click-to-sound ours={median(cells):.1f} {peers} unit=ms (the program's own window)",
+          flush=True)
     if plays:
         print(f"bench play-to-sound ours={median(plays):.1f} {peers} unit=ms", flush=True)
     else:
