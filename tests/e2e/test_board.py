@@ -56,28 +56,27 @@ def client_origin(inspector):
 class SoundBoardTest(ProgramTestCase):
     @classmethod
     def setUpClass(cls):
+        # Class cleanups run even when this set-up fails half-way.
         cls.folder = copy_dist("board")
+        cls.addClassCleanup(shutil.rmtree, os.path.dirname(cls.folder), ignore_errors=True)
         for index in PLAY_CELLS:
             make_tone(os.path.join(cls.folder, CELL_FILES[index]), cell_tone(index), TONE_SECONDS)
         # 版权 begins with its own tone and goes on at another: a restart shows
         # as its own tone heard again.
         cls.make_two_part(os.path.join(cls.folder, CELL_FILES[COPYRIGHT]), cell_tone(COPYRIGHT), SECOND_PART)
         cls.fixtures = tempfile.mkdtemp(prefix="soundboard-board-")
+        cls.addClassCleanup(shutil.rmtree, cls.fixtures, ignore_errors=True)
         entry = make_tone(os.path.join(cls.fixtures, "entry.mp3"), ENTRY_TONE, TONE_SECONDS)
         cls.ini = os.path.join(app_data_folder(), "music.ini")
         with open(cls.ini, "wb") as f:
             f.write(gbk("[音乐]\r\nentry=") + gbk(windows_path(entry)) + b"\r\n")
+        cls.addClassCleanup(os.unlink, cls.ini)
         cls.inspector = Inspector()
-        cls.program = Program(cls.folder).start()
+        cls.program = Program(cls.folder)
+        cls.addClassCleanup(cls.program.stop)
+        cls.program.start()
         show_music_panel(cls.program, cls.inspector)
         cls.origin = client_origin(cls.inspector)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.program.stop()
-        os.unlink(cls.ini)
-        shutil.rmtree(os.path.dirname(cls.folder), ignore_errors=True)
-        shutil.rmtree(cls.fixtures, ignore_errors=True)
 
     @staticmethod
     def make_two_part(path, first, second):

@@ -9,8 +9,8 @@ import subprocess
 import time
 import unittest
 
-from harness import (TITLE, Inspector, ProgramTestCase, copy_dist, gbk, visible_windows, wait_for_window,
-                     wait_gone, xdotool)
+from harness import (TITLE, Inspector, ProgramTestCase, copy_dist, gbk, show_music_panel, visible_windows,
+                     wait_for_window, wait_gone, xdotool)
 
 LIBRARY = "SkinH_EL.dll"
 LIBRARY_BYTES = 88576
@@ -157,6 +157,7 @@ class SkinLookTest(ProgramTestCase):
         program = self.launch(fresh_copy("dialog"))
         program.focus()
         inspector = Inspector()
+        show_music_panel(program, inspector)  # 添加 lies in the music panel
         xdotool("mousemove", "--sync", *inspector.control_centre("添加"))
         xdotool("click", 1)
         dialog = wait_for_window(DIALOG_TITLE)
