@@ -15,20 +15,6 @@
 namespace soundboard {
 namespace {
 
-std::vector<uint8_t> ReadFixture(const std::string& name) {
-  std::ifstream file(FixturePath(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Decodes until the decoder says the sound has ended.
-std::vector<uint8_t> DecodeAll(SoundDecoder& decoder) {
-  std::vector<uint8_t> pcm;
-  const size_t piece = decoder.Format().BytesPerSecond() / 20;
-  while (decoder.Decode(piece, pcm)) {
-  }
-  return pcm;
-}
-
 // Loads every range that ends before failFrom, and no other; notes what the
 // decoder asked for.
 struct FailingLoads {

@@ -16,20 +16,6 @@
 namespace soundboard {
 namespace {
 
-std::vector<uint8_t> ReadFixture(const std::string& name) {
-  std::ifstream file(FixturePath(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Decodes the whole file in the pieces the stream asks for.
-std::vector<uint8_t> DecodeAll(SoundDecoder& decoder) {
-  std::vector<uint8_t> pcm;
-  const size_t piece = decoder.Format().BytesPerSecond() / 20;
-  while (decoder.Decode(piece, pcm)) {
-  }
-  return pcm;
-}
-
 struct DecodedFile {
   const char* name;
   uint32_t sampleRate;

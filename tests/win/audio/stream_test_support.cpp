@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 #include "sound/system_audio_stream.h"
 
@@ -33,6 +35,19 @@ std::string FixturePath(const std::string& name) {
   std::string folder(module, length);
   folder.resize(folder.find_last_of('\\') + 1);
   return folder + "fixtures\\" + name;
+}
+
+std::vector<uint8_t> ReadFixture(const std::string& name) {
+  std::ifstream file(FixturePath(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> DecodeAll(SoundDecoder& decoder) {
+  std::vector<uint8_t> pcm;
+  const size_t piece = decoder.Format().BytesPerSecond() / 20;
+  while (decoder.Decode(piece, pcm)) {
+  }
+  return pcm;
 }
 
 EndOfFileCallback EndWitness::Callback() {

@@ -13,14 +13,23 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "monitor_recorder.h"
 #include "sound/audio_stream.h"
+#include "sound/sound_decoder_win.h"
 
 namespace soundboard {
 
 // The generated file name in the folder "fixtures" beside the test program.
 std::string FixturePath(const std::string& name);
+
+// The whole content of that file.
+std::vector<uint8_t> ReadFixture(const std::string& name);
+
+// Decodes until the decoder says the sound has ended, in the pieces (a
+// twentieth of a second) that the stream asks for.
+std::vector<uint8_t> DecodeAll(SoundDecoder& decoder);
 
 // Counts a stream's end-of-file callbacks; lets the test wait for the first.
 class EndWitness {
