@@ -11,8 +11,11 @@ build=${SOUNDBOARD_BENCH_BUILD:-build/win}
 
 # The build may predate bench/: configure again so that it knows the targets.
 cmake "$build" >/dev/null
-cmake --build "$build" --target soundboard bench_click_window bench_play_block bench_play_for
+cmake --build "$build" --target soundboard bench_click_window bench_play_block bench_play_for \
+  bench_plain_skin_library
 
 export SOUNDBOARD_ISOLATED=1
+scripts/winenv.sh run build/win python3 "$root/bench/start_bench.py" \
+  --dist "$root/$build/dist" --plain-library "$root/$build/bench/SkinH_EL.dll"
 exec scripts/winenv.sh run build/win python3 "$root/bench/sound_bench.py" \
   --bin "$root/$build/bench" --files "$root/$build/bench-files" --dist "$root/$build/dist"
