@@ -75,7 +75,9 @@ TEST_P(PlaysTheFile, AsTheToneItHolds) {
 
   const RecordedSound::Span loud = played.sound.Loud();
   ASSERT_FALSE(loud.Empty()) << "nothing was heard";
-  EXPECT_NEAR(played.sound.LoudSeconds(), file.seconds, kSecondsTolerance);
+  // How long the tone is heard, not how long anything is loud: a starved
+  // 8-bit stream may be filled with a constant, which is loud but no tone.
+  EXPECT_NEAR(HeardSeconds(played.sound, file.leftHertz), file.seconds, kSecondsTolerance);
   // The tone's frequency away from its edges, on each channel.
   const size_t from = loud.first + FramesIn(0.1), to = loud.end - FramesIn(0.1);
   EXPECT_NEAR(played.sound.DominantHertz(0, from, to), file.leftHertz, HertzTolerance(file.leftHertz));

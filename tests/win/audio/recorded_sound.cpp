@@ -61,11 +61,17 @@ int RecordedSound::Peak(int channel, size_t from, size_t to) const {
 double RecordedSound::Amplitude(int channel, size_t from, size_t to, double hertz) const {
   to = std::min(to, Frames());
   if (to <= from) return 0.0;
+  // A constant offset is no tone: left out, it cannot leak into the
+  // frequency asked for. (The sound server can fill a starved 8-bit stream
+  // with zero bytes, which are the most negative 8-bit sample.)
+  double mean = 0.0;
+  for (size_t frame = from; frame < to; ++frame) mean += Sample(frame, channel);
+  mean /= double(to - from);
   // Goertzel's filter for one frequency.
   const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hertz / kRecordRate);
   double previous = 0.0, beforePrevious = 0.0;
   for (size_t frame = from; frame < to; ++frame) {
-    const double current = Sample(frame, channel) + coefficient * previous - beforePrevious;
+    const double current = (Sample(frame, channel) - mean) + coefficient * previous - beforePrevious;
     beforePrevious = previous;
     previous = current;
   }
