@@ -146,29 +146,31 @@ class StreamThread {
     PcmQueue queue(format.BytesPerFrame());
     bool more = queue.FillTo(decoder, FramesFor(format, kFirstWriteMs));
     if (queue.Empty()) return;
-    const int64_t firstRoom = output.RoomFrames();
-    if (firstRoom <= 0) return;
-    const size_t first = std::min(queue.Frames(), size_t(firstRoom));
+    const size_t first = std::min<size_t>(queue.Frames(), output.BufferFrames());
     if (!output.Write(queue.Data(), first)) return;
     queue.Consume(first);
     // Started only while neither released nor paused, and handed to the owner
     // to stop.
     if (!control_.StartSounding(output)) return;
 
-    // The rest of the buffer is filled at once, then topped up at each wake:
-    // the room asked for once, decoded in one go, written in one go.
+    // The rest of the buffer is filled at once, then topped up at each wake.
     ULONGLONG lastProgress = GetTickCount64();
     for (;;) {
-      const int64_t room = output.RoomFrames();
-      if (room < 0) return;
-      if (room > 0) {
-        if (more) more = queue.FillTo(decoder, size_t(room));
-        const size_t frames = std::min(queue.Frames(), size_t(room));
-        if (frames > 0) {
-          if (!output.Write(queue.Data(), frames)) return;
-          queue.Consume(frames);
-          lastProgress = GetTickCount64();
-        }
+      for (;;) {
+        const int64_t queued = output.QueuedFrames();
+        if (queued < 0) return;
+        const size_t room = output.BufferFrames() - std::min<size_t>(size_t(queued), output.BufferFrames());
+        // Never more at a time than the device still has to play, so that it
+        // plays on while this decodes: right after the start the buffer
+        // fills in growing steps; once full, each wake takes one step.
+        const size_t step = std::min(room, std::max(size_t(queued), first));
+        if (more) more = queue.FillTo(decoder, step);
+        const size_t frames = std::min(queue.Frames(), step);
+        if (frames == 0) break;
+        if (!output.Write(queue.Data(), frames)) return;
+        queue.Consume(frames);
+        lastProgress = GetTickCount64();
+        if (frames == room) break;
       }
       if (!more && queue.Empty()) break;
       if (!Wait(kTopUpEveryMs)) return;

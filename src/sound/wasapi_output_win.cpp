@@ -141,12 +141,6 @@ int64_t WasapiOutput::QueuedFrames() {
   return padding;
 }
 
-int64_t WasapiOutput::RoomFrames() {
-  const int64_t queued = QueuedFrames();
-  if (queued < 0) return -1;
-  return queued < bufferFrames_ ? bufferFrames_ - queued : 0;
-}
-
 bool WasapiOutput::Write(const uint8_t* pcm, size_t frames) {
   if (frames == 0) return true;
   const UINT32 count = UINT32(frames);

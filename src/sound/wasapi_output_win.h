@@ -32,11 +32,11 @@ class WasapiOutput {
   // Frames written and not yet played; -1 when the device has failed.
   int64_t QueuedFrames();
 
-  // Frames the device can take now; -1 when the device has failed.
-  int64_t RoomFrames();
+  // Frames the device's buffer holds, played or not.
+  uint32_t BufferFrames() const { return bufferFrames_; }
 
-  // Writes frames frames of pcm, no more than RoomFrames gave. False when the
-  // device failed.
+  // Writes frames frames of pcm, no more than the buffer has room for (what
+  // QueuedFrames leaves of BufferFrames). False when the device failed.
   bool Write(const uint8_t* pcm, size_t frames);
 
   bool Start();
