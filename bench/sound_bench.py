@@ -275,22 +275,77 @@ def process_cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def cpu_per_second(command, settle, window, windows):
+def wineserver_pid():
+    """The Wine server of this environment's prefix, or None. It works in a
+    folder named after the prefix's device and inode numbers."""
+    prefix = os.stat(os.environ["WINEPREFIX"])
+    folder = f"server-{prefix.st_dev:x}-{prefix.st_ino:x}"
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm") as comm:
+                if not comm.read().startswith("wineserver"):
+                    continue
+            if os.path.basename(os.readlink(f"/proc/{entry}/cwd")) == folder:
+                return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+def cpu_rates(pids, seconds):
+    """Milliseconds of CPU per second of each process in pids over seconds."""
+    before, start = [process_cpu_seconds(pid) for pid in pids], now()
+    time.sleep(seconds)
+    after, elapsed = [process_cpu_seconds(pid) for pid in pids], now() - start
+    return [(a - b) * 1000 / elapsed for a, b in zip(after, before)]
+
+
+def cpu_per_second(command, settle, window, windows, server=None):
     """Milliseconds of CPU per second of sound of the process that command
-    starts (its own threads, all of them), over windows after settle seconds.
-    Wine runs a Windows program in the process that `wine` execs into."""
+    starts (its own threads, all of them), over windows after settle seconds,
+    as (own, server's share) per window. With server (pid, idle ms/s), the
+    share is what the Wine server spent above its idle rate meanwhile: the
+    work the process caused it. Wine runs a Windows program in the process
+    that `wine` execs into."""
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(settle)
         values = []
         for _ in range(windows):
-            cpu, start = process_cpu_seconds(process.pid), now()
-            time.sleep(window)
-            values.append((process_cpu_seconds(process.pid) - cpu) * 1000 / (now() - start))
+            if server is None:
+                values.append((cpu_rates([process.pid], window)[0], 0.0))
+            else:
+                own, served = cpu_rates([process.pid, server[0]], window)
+                values.append((own, max(0.0, served - server[1])))
         return values
     finally:
         process.terminate()
         process.wait(timeout=30)
+
+
+def cpu_figure(exe, long):
+    """CPU per second of sound: our playback (the Wine server's share
+    included) beside mpg123's, each over the same windows of the same file."""
+    settle, span, windows = 3.0, 15.0, 3
+    seconds = settle + span * windows + 5
+    pid = wineserver_pid()
+    server = None
+    if pid is None:
+        print("bench: cpu-per-audio-second: the Wine server's share is not counted (not found)",
+              file=sys.stderr)
+    else:
+        server = (pid, cpu_rates([pid], span)[0])
+        print(f"bench: cpu-per-audio-second: the Wine server idles at {server[1]:.2f} ms/s",
+              file=sys.stderr)
+    ours = cpu_per_second(["wine", exe("play_for"), windows_path(long), str(seconds)], settle, span, windows,
+                          server)
+    theirs = cpu_per_second(["mpg123", "-q", "-o", "pulse", long], settle, span, windows)
+    print(f"bench: cpu-per-audio-second: ours in its own process {median([o for o, _ in ours]):.2f}, "
+          f"in the Wine server {median([s for _, s in ours]):.2f} ms/s", file=sys.stderr)
+    print(f"bench cpu-per-audio-second ours={median([o + s for o, s in ours]):.2f} "
+          f"mpg123={median([o for o, _ in theirs]):.2f} unit=ms/s", flush=True)
 
 
 def main():
@@ -300,9 +355,14 @@ def main():
     parser.add_argument("--dist", required=True, help="the program's dist folder")
     parser.add_argument("--trials", type=int, default=30)
     parser.add_argument("--calls", type=int, default=1000)
+    parser.add_argument("--only", choices=["cpu-per-audio-second"],
+                        help="measure this figure alone")
     args = parser.parse_args()
     exe = lambda name: os.path.join(args.bin, f"bench_{name}.exe")
     tone, decoded, long = make_files(args.files)
+    if args.only == "cpu-per-audio-second":
+        cpu_figure(exe, long)
+        return
 
     monitor = Monitor()
     try:
@@ -334,12 +394,7 @@ def main():
     subprocess.run(["wine", exe("play_block"), windows_path(tone), windows_path(decoded), str(args.calls), "40"],
                    check=True)
 
-    settle, span, windows = 3.0, 15.0, 3
-    seconds = settle + span * windows + 5
-    ours = cpu_per_second(["wine", exe("play_for"), windows_path(long), str(seconds)], settle, span, windows)
-    theirs = cpu_per_second(["mpg123", "-q", "-o", "pulse", long], settle, span, windows)
-    print(f"bench cpu-per-audio-second ours={median(ours):.2f} mpg123={median(theirs):.2f} unit=ms/s",
-          flush=True)
+    cpu_figure(exe, long)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #pragma once
 // What a stream object (the owner) and its thread share: the stream's state
-// and the events the thread waits on. The thread may outlive the object: the
+// and the event the thread waits on. The thread may outlive the object: the
 // owner stops the device and goes on while the thread releases the device,
 // the codec and the file (under Wine, releasing an audio client alone takes
 // 10 to 15 ms).
@@ -54,7 +54,7 @@ enum class StreamState {
 
 class StreamControl {
  public:
-  bool Usable() const { return wake.Get() && room.Get(); }
+  bool Usable() const { return wake.Get() != nullptr; }
 
   // The owner's side.
   void Pause();
@@ -73,8 +73,7 @@ class StreamControl {
   // stream; the state is Ended or what the owner made it afterwards.
   void ReportEnd(const EndOfFileCallback& onEnd);
 
-  const Event wake{/*manualReset=*/true};   // the owner has released or paused the stream
-  const Event room{/*manualReset=*/false};  // the device can take more
+  const Event wake{/*manualReset=*/true};  // the owner has released or paused the stream
 
  private:
   // Held while the device starts, while the owner stops it and while the end

@@ -14,16 +14,25 @@ namespace {
 
 // Sound decoded before the device starts: little, so that it starts soon.
 constexpr uint32_t kFirstWriteMs = 20;
-// Sound decoded at a time while the device plays: half of its buffer.
-constexpr uint32_t kDecodeChunkMs = 50;
+// How often the thread tops the device's buffer up while it plays: a fraction
+// of the buffer, so that a wake-up late by as much again still finds sound
+// queued.
+constexpr DWORD kTopUpEveryMs = 100;
 // A device that takes nothing for this long has failed.
 constexpr ULONGLONG kStallMs = 2000;
+// How much longer than its queued sound a device may take to play it out
+// (its clock may run late on a busy machine) before it counts as done.
+constexpr ULONGLONG kDrainSlackMs = 200;
 // How much of a file's start is read, at most, to find its sound in.
 constexpr size_t kLongestHeadBytes = 16 << 20;
 
 // At least one frame, so that every request decodes something.
-size_t BytesFor(const PcmFormat& format, uint32_t milliseconds) {
-  return std::max<size_t>(format.BytesPerFrame(), format.BytesPerSecond() * milliseconds / 1000);
+size_t FramesFor(const PcmFormat& format, uint32_t milliseconds) {
+  return std::max<size_t>(1, size_t(format.sampleRate) * milliseconds / 1000);
+}
+
+ULONGLONG MillisecondsOf(const PcmFormat& format, int64_t frames) {
+  return ULONGLONG(frames) * 1000 / format.sampleRate;
 }
 
 // A decoder for the file, made from its start and its end, which are read
@@ -68,7 +77,8 @@ class AudioThreadPriority {
   HANDLE handle_;
 };
 
-// Decoded PCM waiting for room in the device.
+// Decoded PCM waiting for room in the device. Its buffer is kept from one
+// refill to the next.
 class PcmQueue {
  public:
   explicit PcmQueue(size_t bytesPerFrame) : bytesPerFrame_(bytesPerFrame) {}
@@ -76,11 +86,12 @@ class PcmQueue {
   const uint8_t* Data() const { return bytes_.data() + next_; }
   size_t Frames() const { return (bytes_.size() - next_) / bytesPerFrame_; }
   void Consume(size_t frames) { next_ += frames * bytesPerFrame_; }
-  // Decodes more after what is left; false once the sound has ended.
-  bool Refill(SoundDecoder& decoder, size_t bytes) {
+  // Decodes until frames frames are waiting; false once the sound has ended.
+  bool FillTo(SoundDecoder& decoder, size_t frames) {
+    if (Frames() >= frames) return true;
     bytes_.erase(bytes_.begin(), bytes_.begin() + next_);
     next_ = 0;
-    return decoder.Decode(bytes, bytes_);
+    return decoder.Decode((frames - Frames()) * bytesPerFrame_, bytes_);
   }
 
  private:
@@ -117,7 +128,7 @@ class StreamThread {
     if (!bytes) return;
     std::unique_ptr<SoundDecoder> decoder = OpenDecoder(*bytes);
     if (!decoder || control_.Told()) return;
-    std::unique_ptr<WasapiOutput> output = WasapiOutput::Open(decoder->Format(), control_.room.Get());
+    std::unique_ptr<WasapiOutput> output = WasapiOutput::Open(decoder->Format());
     if (!output) return;
     {
       // The owner lets go of the device however feeding ends, before the
@@ -133,32 +144,36 @@ class StreamThread {
   void Feed(SoundDecoder& decoder, WasapiOutput& output) {
     const PcmFormat& format = decoder.Format();
     PcmQueue queue(format.BytesPerFrame());
-    bool more = queue.Refill(decoder, BytesFor(format, kFirstWriteMs));
+    bool more = queue.FillTo(decoder, FramesFor(format, kFirstWriteMs));
     if (queue.Empty()) return;
-    const int64_t first = output.Write(queue.Data(), queue.Frames());
-    if (first <= 0) return;
-    queue.Consume(size_t(first));
+    const size_t first = std::min<size_t>(queue.Frames(), output.BufferFrames());
+    if (!output.Write(queue.Data(), first)) return;
+    queue.Consume(first);
     // Started only while neither released nor paused, and handed to the owner
     // to stop.
     if (!control_.StartSounding(output)) return;
 
+    // The rest of the buffer is filled at once, then topped up at each wake.
     ULONGLONG lastProgress = GetTickCount64();
     for (;;) {
-      // Fill the device's room, decoding as needed.
       for (;;) {
-        if (queue.Empty()) {
-          if (!more) break;
-          more = queue.Refill(decoder, BytesFor(format, kDecodeChunkMs));
-          continue;
-        }
-        const int64_t written = output.Write(queue.Data(), queue.Frames());
-        if (written < 0) return;
-        if (written == 0) break;
-        queue.Consume(size_t(written));
+        const int64_t queued = output.QueuedFrames();
+        if (queued < 0) return;
+        const size_t room = output.BufferFrames() - std::min<size_t>(size_t(queued), output.BufferFrames());
+        // Never more at a time than the device still has to play, so that it
+        // plays on while this decodes: right after the start the buffer
+        // fills in growing steps; once full, each wake takes one step.
+        const size_t step = std::min(room, std::max(size_t(queued), first));
+        if (more) more = queue.FillTo(decoder, step);
+        const size_t frames = std::min(queue.Frames(), step);
+        if (frames == 0) break;
+        if (!output.Write(queue.Data(), frames)) return;
+        queue.Consume(frames);
         lastProgress = GetTickCount64();
+        if (frames == room) break;
       }
       if (!more && queue.Empty()) break;
-      if (!Wait(output.PeriodMilliseconds() * 4)) return;
+      if (!Wait(kTopUpEveryMs)) return;
       if (GetTickCount64() - lastProgress > kStallMs) return;
     }
     Drain(output, format);
@@ -169,22 +184,22 @@ class StreamThread {
   void Drain(WasapiOutput& output, const PcmFormat& format) {
     const int64_t queued = output.QueuedFrames();
     if (queued <= 0) return;
-    const ULONGLONG deadline =
-        GetTickCount64() + ULONGLONG(queued) * 1000 / format.sampleRate + 2 * output.PeriodMilliseconds();
+    const ULONGLONG period = output.PeriodMilliseconds();
+    const ULONGLONG deadline = GetTickCount64() + MillisecondsOf(format, queued) + kDrainSlackMs;
     for (;;) {
       const int64_t left = output.QueuedFrames();
       const ULONGLONG now = GetTickCount64();
       if (left <= 0 || now >= deadline) return;
-      const DWORD wait = DWORD(std::min<ULONGLONG>(deadline - now, output.PeriodMilliseconds()));
-      if (!Wait(wait)) return;
+      // Until what is left should have played, and at least a period.
+      const ULONGLONG playsFor = std::max(MillisecondsOf(format, left), period);
+      if (!Wait(DWORD(std::min(deadline - now, playsFor)))) return;
     }
   }
 
-  // Waits for room in the device (or the timeout); false when the owner has
-  // released or paused the stream instead.
+  // Waits for milliseconds; false when the owner has released or paused the
+  // stream meanwhile.
   bool Wait(DWORD milliseconds) {
-    const HANDLE events[] = {control_.wake.Get(), control_.room.Get()};
-    return WaitForMultipleObjects(2, events, FALSE, milliseconds) != WAIT_OBJECT_0 || !control_.Told();
+    return WaitForSingleObject(control_.wake.Get(), milliseconds) != WAIT_OBJECT_0 || !control_.Told();
   }
 
   StreamControl& control_;

@@ -1,9 +1,9 @@
 #pragma once
 // The life of one stream's thread: it reads the file, finds its sound, opens
 // the codec and the default output device, decodes the first frames, writes
-// them before the device starts, then feeds the device whenever it signals
-// room. It makes and releases every COM object and codec stream it uses; the
-// device's callbacks only set an event.
+// them before the device starts, fills the rest of the device's buffer, then
+// tops it up a few times a second. It makes and releases every COM object and
+// codec stream it uses.
 
 #include <memory>
 

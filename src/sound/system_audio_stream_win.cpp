@@ -21,7 +21,7 @@
 //
 // - The caller's thread (the Player's: the user-interface thread or the
 //   playback's worker) opens the file handle (SoundFile) and creates the
-//   stream's two events (StreamControl: wake, room). Through the stream
+//   stream's wake event (StreamControl). Through the stream
 //   object it only ever calls StreamControl::Pause and Release, which stop a
 //   sounding IAudioClient (IAudioClient::Stop, which is free-threaded) and
 //   set the wake event.
@@ -32,9 +32,9 @@
 //   opens, uses and closes the ACM codec streams (AcmConverter); creates,
 //   uses and releases IMMDeviceEnumerator, IMMDevice, IAudioClient and
 //   IAudioRenderClient (WasapiOutput); closes the file handle; and reports
-//   the end. The device's own threads only set the room event.
-// - The events live as long as either side holds the StreamControl; the
-//   side that lets go of it last closes them.
+//   the end.
+// - The event lives as long as either side holds the StreamControl; the
+//   side that lets go of it last closes it.
 
 namespace soundboard {
 namespace {

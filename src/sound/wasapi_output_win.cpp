@@ -12,11 +12,11 @@
 namespace soundboard {
 namespace {
 
-// The device's buffer: room for a few periods, so that a late wake-up of the
-// feeding thread does not starve it. Its length adds nothing to the time
-// until the first sample (the sound starts as soon as one write is in) nor to
-// a pause (the device is stopped, not drained).
-constexpr REFERENCE_TIME kBufferDuration = 100 * 10000;  // 100 ms in 100-ns units
+// The device's buffer: enough for the feeding thread to wake a few times a
+// second and still be early on a busy machine. Its length adds nothing to the
+// time until the first sample (the sound starts as soon as one write is in)
+// nor to a pause or a release (the device is stopped, not drained).
+constexpr REFERENCE_TIME kBufferDuration = 250 * 10000;  // 250 ms in 100-ns units
 
 struct ComRelease {
   void operator()(IUnknown* object) const { object->Release(); }
@@ -82,7 +82,7 @@ WasapiOutput::WasapiOutput(std::unique_ptr<Interfaces> com, uint32_t bytesPerFra
     : com_(std::move(com)), bytesPerFrame_(bytesPerFrame), bufferFrames_(bufferFrames),
       periodMs_(periodMs) {}
 
-std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm, void* roomEvent) {
+std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm) {
   auto com = std::make_unique<Interfaces>();
   IMMDeviceEnumerator* enumerator = nullptr;
   if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
@@ -101,7 +101,9 @@ std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm, void* roo
   com->client.reset(client);
 
   const WAVEFORMATEXTENSIBLE format = DeviceFormat(pcm);
-  DWORD flags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST;
+  // No event: under Wine the device would set it at every period (100 times a
+  // second), each time a call to Wine's server, and wake the feeding thread.
+  DWORD flags = AUDCLNT_STREAMFLAGS_NOPERSIST;
   // The shared-mode engine converts and resamples for us when the device
   // does not take the file's format as it is.
   WAVEFORMATEX* closest = nullptr;
@@ -111,8 +113,7 @@ std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm, void* roo
     flags |= AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
   }
   if (FAILED(client->Initialize(AUDCLNT_SHAREMODE_SHARED, flags, kBufferDuration, 0, &format.Format,
-                                nullptr)) ||
-      FAILED(client->SetEventHandle(static_cast<HANDLE>(roomEvent)))) {
+                                nullptr))) {
     return nullptr;
   }
   UINT32 bufferFrames = 0;
@@ -140,17 +141,13 @@ int64_t WasapiOutput::QueuedFrames() {
   return padding;
 }
 
-int64_t WasapiOutput::Write(const uint8_t* pcm, size_t frames) {
-  const int64_t queued = QueuedFrames();
-  if (queued < 0) return -1;
-  const size_t room = queued < bufferFrames_ ? bufferFrames_ - size_t(queued) : 0;
-  const UINT32 count = UINT32(std::min(room, frames));
-  if (count == 0) return 0;
+bool WasapiOutput::Write(const uint8_t* pcm, size_t frames) {
+  if (frames == 0) return true;
+  const UINT32 count = UINT32(frames);
   BYTE* buffer = nullptr;
-  if (FAILED(com_->render->GetBuffer(count, &buffer))) return -1;
+  if (FAILED(com_->render->GetBuffer(count, &buffer))) return false;
   std::memcpy(buffer, pcm, size_t(count) * bytesPerFrame_);
-  if (FAILED(com_->render->ReleaseBuffer(count, 0))) return -1;
-  return count;
+  return SUCCEEDED(com_->render->ReleaseBuffer(count, 0));
 }
 
 bool WasapiOutput::Start() { return SUCCEEDED(com_->client->Start()); }

@@ -1,6 +1,8 @@
 #pragma once
-// Shared-mode output on the system's default render device, event-driven:
-// the device signals an event whenever it has room, and its owner writes.
+// Shared-mode output on the system's default render device, fed on a timer:
+// its owner wakes now and then, asks once how much room the device's buffer
+// has and fills it in one write. The buffer holds a few hundred
+// milliseconds, so a few wake-ups a second keep it from running dry.
 // Every call, the constructor's and the destructor's included, is made on the
 // one thread that opened it, which is in the multithreaded COM apartment;
 // only Stop may come from another thread as well (the audio client is
@@ -16,10 +18,9 @@ namespace soundboard {
 
 class WasapiOutput {
  public:
-  // Opens the default render device for format; the device sets roomEvent (a
-  // Windows event HANDLE) whenever it can take more. nullptr when there is no
+  // Opens the default render device for format. nullptr when there is no
   // device or it refuses the format.
-  static std::unique_ptr<WasapiOutput> Open(const PcmFormat& format, void* roomEvent);
+  static std::unique_ptr<WasapiOutput> Open(const PcmFormat& format);
 
   // Stops the device, drops what it still holds and releases it.
   ~WasapiOutput();
@@ -31,9 +32,12 @@ class WasapiOutput {
   // Frames written and not yet played; -1 when the device has failed.
   int64_t QueuedFrames();
 
-  // Writes up to frames frames of pcm, as many as the device has room for.
-  // Returns the frames written, or -1 when the device failed.
-  int64_t Write(const uint8_t* pcm, size_t frames);
+  // Frames the device's buffer holds, played or not.
+  uint32_t BufferFrames() const { return bufferFrames_; }
+
+  // Writes frames frames of pcm, no more than the buffer has room for (what
+  // QueuedFrames leaves of BufferFrames). False when the device failed.
+  bool Write(const uint8_t* pcm, size_t frames);
 
   bool Start();
   void Stop();

@@ -82,6 +82,8 @@ rm -f src.wav
 
 # For the cut, pause and follow-up checks.
 mp3 long_440.mp3 44100 3.0 "-b 128" 440
+# Far longer than the output device's buffer: heard whole and without a gap.
+tone long_660_48k.wav 48000 4.0 660
 mp3 next_880.mp3 44100 0.8 "-b 128" 880
 tone good_1000.wav 44100 0.4 1000
 # Played after the sound under test: once the recording holds it whole, it

@@ -1,0 +1,94 @@
+// Files far longer than the output device's buffer, which the stream tops up
+// many times while they play: each is heard whole, as long as it lasts, and
+// without silence inside it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "stream_test_support.h"
+
+namespace soundboard {
+namespace {
+
+struct LongFile {
+  const char* name;
+  double seconds;
+  double hertz;
+};
+
+std::ostream& operator<<(std::ostream& out, const LongFile& file) { return out << file.name; }
+
+// As make_fixtures.sh makes them.
+const LongFile kLongFiles[] = {
+    {"long_440.mp3", 3.0, 440},      // through the MPEG Layer-3 codec
+    {"long_660_48k.wav", 4.0, 660},  // PCM, written as it is
+};
+
+// The codec's delay and padding are silence, lossy coding smears the edges of
+// a tone a little, and each edge of a gap may count a window twice.
+constexpr double kSecondsTolerance = 0.1;
+// Silence inside the sound, all gaps together. A device buffer that ran dry
+// between two top-ups leaves a gap at each, more than a second in all over
+// these files. Wine's own feeding of the sound server, which holds only a few
+// hundredths of a second, may fall behind for a moment on a busy machine and
+// leave a little.
+constexpr double kGapTolerance = 0.3;
+
+constexpr double kWindowSeconds = 0.01;
+
+// The silent 10 ms windows between the first and the last loud frame.
+struct Gaps {
+  double total = 0;    // seconds
+  double longest = 0;  // seconds, of one run of silent windows
+  double at = 0;       // where the longest begins, seconds after the first loud frame
+};
+
+Gaps GapsIn(const RecordedSound& sound) {
+  const RecordedSound::Span loud = sound.Loud();
+  const size_t window = FramesIn(kWindowSeconds);
+  Gaps gaps;
+  double run = 0;
+  for (size_t at = loud.first; at + window <= loud.end; at += window) {
+    if (!sound.Loud(at, at + window).Empty()) {
+      run = 0;
+      continue;
+    }
+    gaps.total += kWindowSeconds;
+    run += kWindowSeconds;
+    if (run > gaps.longest) {
+      gaps.longest = run;
+      gaps.at = SecondsOf(at - loud.first) - run + kWindowSeconds;
+    }
+  }
+  return gaps;
+}
+
+class LongFilePlays : public testing::TestWithParam<LongFile> {};
+
+TEST_P(LongFilePlays, ToItsEndWithoutAGap) {
+  ASSERT_TRUE(SharedRecorder().Started()) << "the sound server's monitor cannot be recorded";
+  const LongFile& file = GetParam();
+  const Played played = PlayToEnd(FixturePath(file.name), int(file.seconds * 1000) + 20000);
+  ASSERT_TRUE(played.opened);
+  ASSERT_TRUE(played.marked) << "the marker after the file was not heard";
+  EXPECT_TRUE(played.ended) << "the end of the file was not reported";
+  EXPECT_EQ(played.endCalls, 1);
+
+  const RecordedSound::Span loud = played.sound.Loud();
+  ASSERT_FALSE(loud.Empty()) << "nothing was heard";
+  EXPECT_NEAR(HeardSeconds(played.sound, file.hertz), file.seconds, kSecondsTolerance)
+      << "the file's tone was not heard for as long as the file lasts";
+  const Gaps gaps = GapsIn(played.sound);
+  EXPECT_LT(gaps.total, kGapTolerance) << "the sound fell silent for " << gaps.total
+                                       << " s in all while it played, at most " << gaps.longest << " s at once, "
+                                       << gaps.at << " s into it";
+}
+
+INSTANTIATE_TEST_SUITE_P(LongerThanTheDeviceBuffer, LongFilePlays, testing::ValuesIn(kLongFiles),
+                         [](const testing::TestParamInfo<LongFile>& info) {
+                           return "File" + std::to_string(info.index);
+                         });
+
+}  // namespace
+}  // namespace soundboard
