@@ -163,9 +163,17 @@ TEST_P(CutWhilePlaying, EndsTheSoundAndTheNextFilePlays) {
   EXPECT_EQ(witness.Count(), 1);
   EXPECT_LT(SharedRecorder().Since(mark).LoudSeconds(), kSeconds / 2.0) << "the cut file played on";
 
+  // Tells a recorder that stopped from a sound that never came.
+  const size_t recordedBefore = SharedRecorder().FramesSoFar();
+  const ULONGLONG recorderDeadline = GetTickCount64() + kBoundMs;
+  while (SharedRecorder().FramesSoFar() == recordedBefore && GetTickCount64() < recorderDeadline) Sleep(20);
+  ASSERT_GT(SharedRecorder().FramesSoFar(), recordedBefore) << "the recorder stopped recording";
+
   const Played next = PlayToEnd(FixturePath("good_1000.wav"), kBoundMs);
   ASSERT_TRUE(next.opened);
   EXPECT_TRUE(next.ended);
+  ASSERT_TRUE(next.marked) << "nothing played after the cut file was heard (the recorder had "
+                           << SecondsOf(SharedRecorder().FramesSoFar() - recordedBefore) << " s more)";
   EXPECT_NEAR(next.sound.LoudSeconds(), 0.4, 0.06) << "the good file after it did not play whole";
 }
 
