@@ -147,7 +147,7 @@ class Recorder:
         self.process.wait(timeout=10)
         self.file.close()
 
-    def _recorded(self, start=0):
+    def recorded(self, start=0):
         """The recording from frame start on."""
         data = array.array("h")
         with open(self.path, "rb") as f:
@@ -161,7 +161,7 @@ class Recorder:
         return os.path.getsize(self.path) // (2 * CHANNELS)
 
     def samples(self):
-        data = self._recorded()
+        data = self.recorded()
         os.unlink(self.path)
         return data
 
@@ -173,7 +173,7 @@ class Recorder:
         heard, at, first = 0.0, start, None
         deadline = time.monotonic() + timeout
         while True:
-            data = self._recorded(at)
+            data = self.recorded(at)
             done = 0
             while done + window <= len(data) // CHANNELS:
                 if tone_power(data, frequency, done, window) > TONE_HEARD:
@@ -190,7 +190,7 @@ class Recorder:
     def tone_seconds(self, frequency, start, end):
         """Seconds (in 50 ms windows) in which the tone is heard between frames start and end."""
         window = RATE // 20
-        data = self._recorded(start)
+        data = self.recorded(start)
         frames = min(len(data) // CHANNELS, end - start)
         return sum(0.05 for at in range(0, frames - window + 1, window)
                    if tone_power(data, frequency, at, window) > TONE_HEARD)
@@ -204,7 +204,7 @@ class Recorder:
         quiet, at = 0, start
         deadline = time.monotonic() + timeout
         while True:
-            data = self._recorded(at)
+            data = self.recorded(at)
             done = 0
             while done + window <= len(data) // CHANNELS:
                 chunk = data[done * CHANNELS:(done + window) * CHANNELS]

@@ -1,6 +1,6 @@
 """The release zip as a user gets it: named after the product and its
 version, one folder holding the program and every sound file of dist/, byte
-for byte, and the program runs from the unpacked folder."""
+for byte, and the program runs from the unpacked folder and plays a cell."""
 import os
 import re
 import subprocess
@@ -8,7 +8,7 @@ import sys
 import tempfile
 import zipfile
 
-from harness import DIST, ProgramTestCase
+from harness import DIST, Inspector, ProgramTestCase, Recorder, click_at, wait_until
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -53,7 +53,12 @@ class ReleaseTest(ProgramTestCase):
                     open(os.path.join(DIST, name), "rb") as original:
                 self.assertEqual(unpacked.read(), original.read())
 
-    def test_the_program_runs_from_the_unpacked_folder(self):
+    def test_the_program_runs_from_the_unpacked_folder_and_a_cell_sounds(self):
         program = self.launch(self.unpack())
+        with Recorder() as recorder:
+            click_at(*Inspector().control_centre("心跳声"))
+            # The heartbeat is 8 s long: a second of it heard is enough.
+            wait_until(lambda: Recorder.loud_seconds(recorder.recorded()) >= 1.0,
+                       what="a second of the heartbeat cell's sound")
         program.key("Escape")
         self.assertEqual(program.wait(), 0)
