@@ -319,6 +319,18 @@ class Inspector:
     def items(self):
         return [text for text, _ in self.list_box()[1]]
 
+    def focus(self):
+        """(window class, text bytes) of the control with the keyboard focus in
+        the foreground window, or (None, None) when no control has it."""
+        try:
+            lines = self._run("focus")
+        except RuntimeError as error:
+            if str(error).endswith("error 3"):
+                return None, None
+            raise
+        cls, text = lines[0].split()
+        return cls, b"" if text == "-" else bytes.fromhex(text)
+
     def window_enabled(self):
         """False while a modal dialog holds the program's window disabled."""
         return self._run("enabled") == ["1"]

@@ -71,16 +71,33 @@ class MusicPanelTest(ProgramTestCase):
         wait_until(lambda: os.path.exists(self.ini) and self.read_ini() == expected, what="music.ini as expected")
 
     def open_dialog(self):
+        """Opens the dialog and waits until its file name box takes keys."""
         self.click("添加")
         dialog = wait_for_window(DIALOG_TITLE)
         xdotool("windowfocus", "--sync", dialog)
+        wait_until(lambda: (self.inspector.focus()[0] or "").lower() == "edit",
+                   what="the keyboard focus in the dialog's file name box")
         return dialog
+
+    def type_file_name(self, path):
+        """Types path into the dialog's file name box as a user would, and
+        types it again should the box not hold it: on a busy display a typed
+        character that needs a spare key code of the keyboard can go astray."""
+        for _ in range(3):
+            xdotool("key", "ctrl+a")
+            xdotool("type", "--delay", 30, path)
+            try:
+                wait_until(lambda: self.inspector.focus()[1] == gbk(path), timeout=5,
+                           what="the typed path in the file name box")
+                return
+            except AssertionError:
+                continue
+        self.fail(f"the file name box never held {path}")
 
     def add(self, unix_path):
         """Add through the dialog: the path typed into its file name box."""
         dialog = self.open_dialog()
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", 30, windows_path(unix_path))
+        self.type_file_name(windows_path(unix_path))
         self.answer(dialog, "Return")
 
     def answer(self, dialog, key):

@@ -7,6 +7,9 @@
 //                                   screen rectangle left top right bottom
 //   window_inspector.exe enabled    1 when the window takes input, 0 while
 //                                   a modal dialog holds it disabled
+//   window_inspector.exe focus      the class and text-hex of the window
+//                                   that has the keyboard focus in the
+//                                   foreground window (exit 3 when none has it)
 //   window_inspector.exe message    the texts of the visible message box, one
 //                                   text-hex per line (exit 3 when none shows)
 //   window_inspector.exe stack      the visible top-level windows, topmost first:
@@ -111,11 +114,30 @@ BOOL CALLBACK PrintTopLevel(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+int PrintFocus() {
+  HWND foreground = GetForegroundWindow();
+  if (!foreground) return 3;
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info) || !info.hwndFocus) return 3;
+  char windowClass[64] = {};
+  GetClassNameA(info.hwndFocus, windowClass, sizeof(windowClass));
+  // Asked in UTF-16, which crosses process boundaries intact.
+  std::wstring wide(size_t(SendMessageW(info.hwndFocus, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  SendMessageW(info.hwndFocus, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()));
+  std::string text(wide.size() * 2, '\0');
+  const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text.data(), int(text.size()), nullptr, nullptr);
+  text.resize(length > 0 ? length - 1 : 0);
+  std::printf("%s %s\n", windowClass, Hex(text).c_str());
+  return 0;
+}
+
 // 0 when the command was answered; 2 for an unknown command or a missing list
 // box, 3 when the program's window (or, for "message", a message box) is not
 // there.
 int Answer(const std::string& command) {
   if (command == "message") return PrintMessageBox();
+  if (command == "focus") return PrintFocus();
   HWND window = FindWindowA(kWindowClass, nullptr);
   if (!window) return 3;
   if (command == "controls") {
