@@ -331,6 +331,10 @@ class Inspector:
         cls, text = lines[0].split()
         return cls, b"" if text == "-" else bytes.fromhex(text)
 
+    def put_on_clipboard(self, text):
+        """Puts text on the Windows clipboard of the prefix, for a paste."""
+        self._run("clip " + gbk(text).hex())
+
     def window_enabled(self):
         """False while a modal dialog holds the program's window disabled."""
         return self._run("enabled") == ["1"]

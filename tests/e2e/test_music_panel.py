@@ -80,19 +80,18 @@ class MusicPanelTest(ProgramTestCase):
         return dialog
 
     def type_file_name(self, path):
-        """Types path into the dialog's file name box as a user would, and
-        types it again should the box not hold it: on a busy display a typed
-        character that needs a spare key code of the keyboard can go astray."""
-        for _ in range(3):
-            xdotool("key", "ctrl+a")
+        """Puts path into the dialog's file name box as a user would: typed,
+        or pasted when it holds a character that is not ASCII (xdotool types
+        those through a spare key code, and on a busy display they can go
+        astray); checked before the dialog is answered."""
+        xdotool("key", "ctrl+a")
+        if path.isascii():
             xdotool("type", "--delay", 30, path)
-            try:
-                wait_until(lambda: self.inspector.focus()[1] == gbk(path), timeout=5,
-                           what="the typed path in the file name box")
-                return
-            except AssertionError:
-                continue
-        self.fail(f"the file name box never held {path}")
+        else:
+            self.inspector.put_on_clipboard(path)
+            xdotool("key", "ctrl+v")
+        wait_until(lambda: self.inspector.focus()[1] == gbk(path), timeout=10,
+                   what=f"{path} in the file name box")
 
     def add(self, unix_path):
         """Add through the dialog: the path typed into its file name box."""

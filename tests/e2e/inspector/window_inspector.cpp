@@ -10,6 +10,8 @@
 //   window_inspector.exe focus      the class and text-hex of the window
 //                                   that has the keyboard focus in the
 //                                   foreground window (exit 3 when none has it)
+//   window_inspector.exe clip HEX   puts the text (bytes in hex, ANSI code
+//                                   page) on the clipboard, for a paste
 //   window_inspector.exe message    the texts of the visible message box, one
 //                                   text-hex per line (exit 3 when none shows)
 //   window_inspector.exe stack      the visible top-level windows, topmost first:
@@ -114,6 +116,25 @@ BOOL CALLBACK PrintTopLevel(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+int PutOnClipboard(const std::string& hex) {
+  std::string text;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) text.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  const int wideLength = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size_t(wideLength) * sizeof(wchar_t));
+  if (!memory) return 2;
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, static_cast<wchar_t*>(GlobalLock(memory)), wideLength);
+  GlobalUnlock(memory);
+  if (!OpenClipboard(nullptr)) {
+    GlobalFree(memory);
+    return 2;
+  }
+  EmptyClipboard();
+  const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  if (!placed) GlobalFree(memory);
+  return placed ? 0 : 2;
+}
+
 int PrintFocus() {
   HWND foreground = GetForegroundWindow();
   if (!foreground) return 3;
@@ -138,6 +159,7 @@ int PrintFocus() {
 int Answer(const std::string& command) {
   if (command == "message") return PrintMessageBox();
   if (command == "focus") return PrintFocus();
+  if (command.rfind("clip ", 0) == 0) return PutOnClipboard(command.substr(5));
   HWND window = FindWindowA(kWindowClass, nullptr);
   if (!window) return 3;
   if (command == "controls") {
@@ -158,7 +180,7 @@ int Answer(const std::string& command) {
 }
 
 int Serve() {
-  char line[256];
+  char line[4096];
   while (std::fgets(line, sizeof(line), stdin)) {
     std::string command(line);
     while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) command.pop_back();
