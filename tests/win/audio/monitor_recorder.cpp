@@ -29,12 +29,15 @@ HANDLE OpenedOrNull(HANDLE file) { return file == INVALID_HANDLE_VALUE ? nullptr
 
 // The recorder ends within a twentieth of a second of the guard file going
 // away: when the test closes it, and when the test dies, because the file is
-// deleted on close and Wine closes a dead process's handles.
+// deleted on close and Wine closes a dead process's handles. Should parec
+// itself stop while the guard is there (it was seen to, now and then, on a
+// busy machine), a new one goes on appending to the recording.
 std::string RecorderScript(const std::string& recording, const std::string& guard) {
-  return "parec --raw --format=s16le --rate=" + std::to_string(kRecordRate) +
-         " --channels=2 --latency-msec=2 -d @DEFAULT_MONITOR@ '" + recording +
-         "' & p=$!; while [ -e '" + guard + "' ] && kill -0 $p 2>/dev/null; do sleep 0.05; done;"
-         " kill $p 2>/dev/null";
+  return "while [ -e '" + guard + "' ]; do"
+         " parec --raw --format=s16le --rate=" + std::to_string(kRecordRate) +
+         " --channels=2 --latency-msec=2 -d @DEFAULT_MONITOR@ >>'" + recording + "' & p=$!;"
+         " while [ -e '" + guard + "' ] && kill -0 $p 2>/dev/null; do sleep 0.05; done;"
+         " kill $p 2>/dev/null; wait $p 2>/dev/null; done";
 }
 
 }  // namespace
