@@ -10,7 +10,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
   # running Windows programs and driving them
   wine wine64 fonts-wine fonts-wqy-microhei locales
-  xvfb xdotool x11-utils pulseaudio pulseaudio-utils
+  xvfb xdotool x11-utils openbox pulseaudio pulseaudio-utils
   # fixtures, assets and benchmark peers
   sox libsox-fmt-mp3 lame ffmpeg espeak-ng imagemagick mpg123 python3
 )

@@ -358,6 +358,44 @@ class Inspector:
         return rows
 
 
+class WindowManager:
+    """A window manager on the test display, managing the named programs' windows.
+
+    The display has none, and there Wine leaves its windows unmanaged and
+    raises the X window of every window it activates, whatever the
+    always-on-top band says: the pixels on the screen follow the window
+    system's stacking only under a window manager. Wine reads the choice of
+    managed windows per program when the program starts."""
+
+    KEY = r"HKCU\Software\Wine\AppDefaults\{}\X11 Driver"
+
+    def __init__(self, *programs):
+        self.programs = [os.path.basename(p) for p in programs]
+        for program in self.programs:
+            subprocess.run(["wine", "reg", "add", self.KEY.format(program), "/v", "Managed", "/d", "Y", "/f"],
+                           check=True, capture_output=True)
+        self.process = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(self._running, what="the window manager running")
+
+    def _running(self):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"the window manager ended at once with code {self.process.returncode}")
+        done = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True)
+        return "window id" in done.stdout
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        for program in self.programs:
+            subprocess.run(["wine", "reg", "delete", self.KEY.format(program), "/v", "Managed", "/f"],
+                           capture_output=True)
+
+
 def wait_until(probe, timeout=30, interval=0.05, what="the expected state"):
     """Polls probe() until it returns a true value, and returns that value.
     Fails the test with what, and the last value seen, after timeout seconds."""

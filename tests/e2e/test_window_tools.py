@@ -6,7 +6,8 @@ import re
 import subprocess
 import unittest
 
-from harness import (Inspector, ProgramTestCase, click_at, gbk, screen_size, visible_windows, wait_until)
+from harness import (Inspector, ProgramTestCase, WindowManager, click_at, gbk, screen_size, visible_windows,
+                     wait_until)
 
 DESIGN_WIDTH, HEIGHT = 722, 468
 OTHER_TITLE = "Another program"
@@ -20,6 +21,11 @@ def screen_pixel(x, y):
 
 
 class WindowToolsTest(ProgramTestCase):
+    @classmethod
+    def setUpClass(cls):
+        manager = WindowManager("soundboard.exe", os.environ["SOUNDBOARD_OTHER_WINDOW"])
+        cls.addClassCleanup(manager.close)
+
     def setUp(self):
         super().setUp()
         self.inspector = Inspector()
@@ -91,14 +97,13 @@ class WindowToolsTest(ProgramTestCase):
             click_at(*other_free)
             wait_until(lambda: next(row for row in self.stack() if row[0] == OTHER_TITLE.encode())[2],
                        what="the other window active")
+            wait_until(lambda: screen_pixel(*other_free) == OTHER_FILL, what="the other window drawn")
 
         for pin in range(2):  # pinning again changes nothing
             with self.subTest(pin=pin):
                 activate_other()
                 self.assertTrue(self.board_is_above_other(), "the activated window came above the pinned board")
-                # Pixels are not asked here: on this X server without a window
-                # manager, Wine raises the X window of every window it
-                # activates, whatever the band of the windows around it.
+                self.assertNotEqual(screen_pixel(*overlap), OTHER_FILL, "the activated window shows over the board")
                 self.assertTrue(self.board_state()[1])
                 assert_board_unmoved()
                 self.click("置顶")
