@@ -67,16 +67,9 @@ Gaps GapsIn(const RecordedSound& sound) {
 class LongFilePlays : public testing::TestWithParam<LongFile> {};
 
 TEST_P(LongFilePlays, ToItsEndWithoutAGap) {
-  ASSERT_TRUE(SharedRecorder().Started()) << "the sound server's monitor cannot be recorded";
   const LongFile& file = GetParam();
-  const Played played = PlayToEnd(FixturePath(file.name), int(file.seconds * 1000) + 20000);
-  ASSERT_TRUE(played.opened);
-  ASSERT_TRUE(played.marked) << "the marker after the file was not heard";
-  EXPECT_TRUE(played.ended) << "the end of the file was not reported";
-  EXPECT_EQ(played.endCalls, 1);
-
-  const RecordedSound::Span loud = played.sound.Loud();
-  ASSERT_FALSE(loud.Empty()) << "nothing was heard";
+  Played played;
+  ASSERT_NO_FATAL_FAILURE(PlayWholeFixture(file.name, file.seconds, played));
   EXPECT_NEAR(HeardSeconds(played.sound, file.hertz), file.seconds, kSecondsTolerance)
       << "the file's tone was not heard for as long as the file lasts";
   const Gaps gaps = GapsIn(played.sound);

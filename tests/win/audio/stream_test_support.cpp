@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -90,6 +92,18 @@ double HeardSeconds(const RecordedSound& sound, double hertz, size_t from) {
   return heard * kWindowSeconds;
 }
 
+double GapEdgesSeconds(const RecordedSound& sound, double hertz, size_t from) {
+  const size_t window = FramesIn(kWindowSeconds);
+  int pieces = 0;
+  bool inPiece = false;
+  for (size_t at = from; at + window <= sound.Frames(); at += window) {
+    const bool heard = HeardIn(sound, at, hertz);
+    if (heard && !inPiece) ++pieces;
+    inPiece = heard;
+  }
+  return pieces > 1 ? 2 * (pieces - 1) * kWindowSeconds : 0;
+}
+
 std::optional<size_t> LastHeard(const RecordedSound& sound, double hertz, size_t from) {
   const size_t window = FramesIn(kWindowSeconds);
   std::optional<size_t> last;
@@ -161,6 +175,16 @@ Played PlayToEnd(const std::string& path, int timeoutMs) {
     played.sound = std::move(*sound);
   }
   return played;
+}
+
+void PlayWholeFixture(const std::string& name, double seconds, Played& played) {
+  ASSERT_TRUE(SharedRecorder().Started()) << "the sound server's monitor cannot be recorded";
+  played = PlayToEnd(FixturePath(name), int(seconds * 1000) + 20000);
+  ASSERT_TRUE(played.opened);
+  ASSERT_TRUE(played.marked) << "the marker after the file was not heard";
+  EXPECT_TRUE(played.ended) << "the end of the file was not reported";
+  EXPECT_EQ(played.endCalls, 1);
+  ASSERT_FALSE(played.sound.Loud().Empty()) << "nothing was heard";
 }
 
 }  // namespace soundboard

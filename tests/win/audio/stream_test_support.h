@@ -60,6 +60,11 @@ std::optional<size_t> LastHeard(const RecordedSound& sound, double hertz, size_t
 // without losing it, so this is the length of what was played.
 double HeardSeconds(const RecordedSound& sound, double hertz, size_t from = 0);
 
+// How much longer HeardSeconds may find a tone than it lasts because gaps cut
+// it into pieces: the window at each edge of a gap holds it only in part, yet
+// counts whole.
+double GapEdgesSeconds(const RecordedSound& sound, double hertz, size_t from = 0);
+
 // Waits until the recording since mark holds seconds of the tone of hertz.
 bool WaitUntilHeard(size_t mark, double hertz, double seconds, int timeoutMs = 20000);
 
@@ -85,5 +90,11 @@ struct Played {
   RecordedSound sound{{}};
 };
 Played PlayToEnd(const std::string& path, int timeoutMs);
+
+// Plays the fixture name, which lasts seconds, to its end and checks what
+// every case about a whole file asks first: it opened, the marker after it
+// was heard, its end was reported once, and something sounded. Call it as
+// ASSERT_NO_FATAL_FAILURE(PlayWholeFixture(name, seconds, played)).
+void PlayWholeFixture(const std::string& name, double seconds, Played& played);
 
 }  // namespace soundboard
