@@ -12,6 +12,7 @@
 #include <numbers>
 #include <vector>
 
+#include "linux_command.h"
 #include "stream_test_support.h"
 
 namespace soundboard {
@@ -85,16 +86,7 @@ std::string LinuxPath(const std::string& windowsPath) {
 bool CutFromOutside(const std::string& windowsPath, uint64_t size) {
   const std::string linuxPath = LinuxPath(windowsPath);
   if (linuxPath.empty()) return false;
-  std::string command = "/bin/sh -c \"truncate -s " + std::to_string(size) + " '" + linuxPath + "'\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    return false;
-  }
-  if (process.hProcess) CloseHandle(process.hProcess);
-  if (process.hThread) CloseHandle(process.hThread);
+  if (!StartLinuxCommand("truncate -s " + std::to_string(size) + " '" + linuxPath + "'")) return false;
   const ULONGLONG deadline = GetTickCount64() + kBoundMs;
   for (;;) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -137,11 +129,9 @@ struct Cut {
 
 std::ostream& operator<<(std::ostream& out, const Cut& cut) { return out << cut.name; }
 
-// A cut in the middle of the file's second mebibyte belongs here too. In
-// fresh clones on a busy machine the recorder (parec) stopped during that
-// case every time, for a reason not found yet, so it is left out until it is.
 const Cut kCuts[] = {
     {"to nothing", 0},
+    {"in the middle of its second mebibyte", 1536 * 1024},
 };
 
 class CutWhilePlaying : public testing::TestWithParam<Cut> {};

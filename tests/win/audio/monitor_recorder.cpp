@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "linux_command.h"
+
 namespace soundboard {
 namespace {
 
@@ -30,8 +32,8 @@ HANDLE OpenedOrNull(HANDLE file) { return file == INVALID_HANDLE_VALUE ? nullptr
 // The recorder ends within a twentieth of a second of the guard file going
 // away: when the test closes it, and when the test dies, because the file is
 // deleted on close and Wine closes a dead process's handles. Should parec
-// itself stop while the guard is there (it was seen to, now and then, on a
-// busy machine), a new one goes on appending to the recording.
+// stop while the guard is there (its source goes when the sink it monitors
+// does), a new one goes on appending to the recording.
 std::string RecorderScript(const std::string& recording, const std::string& guard) {
   return "while [ -e '" + guard + "' ]; do"
          " parec --raw --format=s16le --rate=" + std::to_string(kRecordRate) +
@@ -57,19 +59,7 @@ MonitorRecorder::MonitorRecorder() {
                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!guard_ || !recording_) return;
 
-  // Wine starts a Linux program when asked to start one by its Linux path.
-  std::string command = "/bin/sh -c \"" +
-                        RecorderScript(linuxFolder + name + ".raw", linuxFolder + name + ".guard") +
-                        "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    return;
-  }
-  if (process.hProcess) CloseHandle(process.hProcess);
-  if (process.hThread) CloseHandle(process.hThread);
+  if (!StartLinuxCommand(RecorderScript(linuxFolder + name + ".raw", linuxFolder + name + ".guard"))) return;
 
   const ULONGLONG deadline = GetTickCount64() + kStartTimeoutMs;
   while (FramesSoFar() == 0 && GetTickCount64() < deadline) Sleep(5);
