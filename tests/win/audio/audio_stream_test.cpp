@@ -62,16 +62,6 @@ const ToneFile kToneFiles[] = {
 constexpr double kSecondsTolerance = 0.06;
 double HertzTolerance(double hertz) { return hertz * 0.01 + 2; }
 
-// The tone of hertz, from the frame from on, is heard for as long as seconds.
-void ExpectHeardFor(const RecordedSound& sound, double hertz, double seconds, size_t from = 0) {
-  const double heard = HeardSeconds(sound, hertz, from);
-  const double gapEdges = GapEdgesSeconds(sound, hertz, from);
-  EXPECT_GE(heard, seconds - kSecondsTolerance) << "the tone of " << hertz << " Hz was cut short";
-  EXPECT_LE(heard, seconds + kSecondsTolerance + gapEdges)
-      << "the tone of " << hertz << " Hz was heard longer than it lasts (gaps' edges allowed for: " << gapEdges
-      << " s)";
-}
-
 class PlaysTheFile : public testing::TestWithParam<ToneFile> {};
 
 TEST_P(PlaysTheFile, AsTheToneItHolds) {
@@ -81,7 +71,7 @@ TEST_P(PlaysTheFile, AsTheToneItHolds) {
   const RecordedSound::Span loud = played.sound.Loud();
   // How long the tone is heard, not how long anything is loud: a starved
   // 8-bit stream may be filled with a constant, which is loud but no tone.
-  ExpectHeardFor(played.sound, file.leftHertz, file.seconds);
+  ExpectHeardFor(played.sound, file.leftHertz, file.seconds, kSecondsTolerance);
   // The tone's frequency away from its edges, on each channel.
   const size_t from = loud.first + FramesIn(0.1), to = loud.end - FramesIn(0.1);
   EXPECT_NEAR(played.sound.DominantHertz(0, from, to), file.leftHertz, HertzTolerance(file.leftHertz));
@@ -127,7 +117,7 @@ TEST(SystemAudioStream, ReleasedStreamFallsSilentAndTheNextOnePlays) {
       << "the first file sounded on after its release, "
       << SecondsOf(*firstStops - std::min(*firstStops, *secondStarts)) << " s into the next";
   const std::optional<size_t> secondStops = LastHeard(*sound, 880);
-  ExpectHeardFor(*sound, 880, 0.8, *secondStarts);
+  ExpectHeardFor(*sound, 880, 0.8, kSecondsTolerance, *secondStarts);
   EXPECT_NEAR(sound->DominantHertz(0, *secondStarts, *secondStops), 880, HertzTolerance(880));
 }
 

@@ -25,8 +25,8 @@ const LongFile kLongFiles[] = {
     {"long_660_48k.wav", 4.0, 660},  // PCM, written as it is
 };
 
-// The codec's delay and padding are silence, lossy coding smears the edges of
-// a tone a little, and each edge of a gap may count a window twice.
+// The codec's delay and padding are silence, and lossy coding smears the edges
+// of a tone a little.
 constexpr double kSecondsTolerance = 0.1;
 // Silence inside the sound, all gaps together. A device buffer that ran dry
 // between two top-ups leaves a gap at each, more than a second in all over
@@ -70,8 +70,7 @@ TEST_P(LongFilePlays, ToItsEndWithoutAGap) {
   const LongFile& file = GetParam();
   Played played;
   ASSERT_NO_FATAL_FAILURE(PlayWholeFixture(file.name, file.seconds, played));
-  EXPECT_NEAR(HeardSeconds(played.sound, file.hertz), file.seconds, kSecondsTolerance)
-      << "the file's tone was not heard for as long as the file lasts";
+  ExpectHeardFor(played.sound, file.hertz, file.seconds, kSecondsTolerance);
   const Gaps gaps = GapsIn(played.sound);
   EXPECT_LT(gaps.total, kGapTolerance) << "the sound fell silent for " << gaps.total
                                        << " s in all while it played, at most " << gaps.longest << " s at once, "

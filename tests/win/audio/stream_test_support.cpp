@@ -104,6 +104,15 @@ double GapEdgesSeconds(const RecordedSound& sound, double hertz, size_t from) {
   return pieces > 1 ? 2 * (pieces - 1) * kWindowSeconds : 0;
 }
 
+void ExpectHeardFor(const RecordedSound& sound, double hertz, double seconds, double tolerance, size_t from) {
+  const double heard = HeardSeconds(sound, hertz, from);
+  const double gapEdges = GapEdgesSeconds(sound, hertz, from);
+  EXPECT_GE(heard, seconds - tolerance) << "the tone of " << hertz << " Hz was cut short";
+  EXPECT_LE(heard, seconds + tolerance + gapEdges)
+      << "the tone of " << hertz << " Hz was heard longer than it lasts (gaps' edges allowed for: " << gapEdges
+      << " s)";
+}
+
 std::optional<size_t> LastHeard(const RecordedSound& sound, double hertz, size_t from) {
   const size_t window = FramesIn(kWindowSeconds);
   std::optional<size_t> last;

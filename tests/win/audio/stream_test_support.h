@@ -65,6 +65,10 @@ double HeardSeconds(const RecordedSound& sound, double hertz, size_t from = 0);
 // counts whole.
 double GapEdgesSeconds(const RecordedSound& sound, double hertz, size_t from = 0);
 
+// Expects the tone of hertz, from the frame from on, to be heard for as long
+// as seconds, give or take tolerance, and the gaps' edges on the long side.
+void ExpectHeardFor(const RecordedSound& sound, double hertz, double seconds, double tolerance, size_t from = 0);
+
 // Waits until the recording since mark holds seconds of the tone of hertz.
 bool WaitUntilHeard(size_t mark, double hertz, double seconds, int timeoutMs = 20000);
 
