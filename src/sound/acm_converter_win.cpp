@@ -7,11 +7,57 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace soundboard {
 namespace {
 
 HACMSTREAM AsStream(void* stream) { return static_cast<HACMSTREAM>(stream); }
+
+// The codec that converted each format before, its driver opened once and
+// kept open for the life of the program. Left to find the codec itself, the
+// system opens every candidate's driver for each stream, loading its library,
+// and unloads it when the stream closes: a few milliseconds before every
+// sound, more on a busy machine.
+class KnownCodecs {
+ public:
+  // A stream from the codec that converted formatTag before; nullptr when
+  // there is none, or it does not take this format.
+  HACMSTREAM OpenKnown(WAVEFORMATEX* from, WAVEFORMATEX* to) {
+    HACMDRIVER driver = nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      const auto known = drivers_.find(from->wFormatTag);
+      if (known == drivers_.end()) return nullptr;
+      driver = known->second;
+    }
+    HACMSTREAM stream = nullptr;
+    if (acmStreamOpen(&stream, driver, from, to, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) != MMSYSERR_NOERROR) {
+      return nullptr;
+    }
+    return stream;
+  }
+
+  // Keeps the driver of stream, which converts formatTag, for later streams.
+  void Remember(WORD formatTag, HACMSTREAM stream) {
+    HACMDRIVERID id = nullptr;
+    if (acmDriverID(reinterpret_cast<HACMOBJ>(stream), &id, 0) != MMSYSERR_NOERROR) return;
+    const std::lock_guard lock(mutex_);
+    if (drivers_.contains(formatTag)) return;
+    HACMDRIVER driver = nullptr;
+    if (acmDriverOpen(&driver, id, 0) == MMSYSERR_NOERROR) drivers_.emplace(formatTag, driver);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<WORD, HACMDRIVER> drivers_;  // never closed
+};
+
+KnownCodecs& Codecs() {
+  static KnownCodecs codecs;
+  return codecs;
+}
 
 }  // namespace
 
@@ -32,10 +78,14 @@ std::unique_ptr<AcmConverter> AcmConverter::Open(std::span<const uint8_t> source
   pcm.nBlockAlign = pcm.nChannels * 2;
   pcm.nAvgBytesPerSec = pcm.nSamplesPerSec * pcm.nBlockAlign;
 
-  HACMSTREAM stream = nullptr;
-  if (acmStreamOpen(&stream, nullptr, reinterpret_cast<WAVEFORMATEX*>(source.data()), &pcm, nullptr, 0, 0,
-                    ACM_STREAMOPENF_NONREALTIME) != MMSYSERR_NOERROR) {
-    return nullptr;
+  WAVEFORMATEX* const sourceFormatCopy = reinterpret_cast<WAVEFORMATEX*>(source.data());
+  HACMSTREAM stream = Codecs().OpenKnown(sourceFormatCopy, &pcm);
+  if (!stream) {
+    if (acmStreamOpen(&stream, nullptr, sourceFormatCopy, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) !=
+        MMSYSERR_NOERROR) {
+      return nullptr;
+    }
+    Codecs().Remember(from.wFormatTag, stream);
   }
   return std::unique_ptr<AcmConverter>(new AcmConverter(stream, blockAligned));
 }

@@ -3,12 +3,16 @@
 // the encoder's delay.
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "sound/sound_decoder_win.h"
 #include "stream_test_support.h"
@@ -87,6 +91,41 @@ TEST(Mp3Decoder, DropsTheEncoderDelayThatALameTagRecords) {
   EXPECT_GE(tagged, 0.0);
   EXPECT_LT(tagged, 0.003);
   EXPECT_GT(untagged, 0.02);
+}
+
+// The modules loaded in this process, by their files.
+std::map<HMODULE, std::string> LoadedModules() {
+  std::vector<HMODULE> modules(1024);
+  DWORD needed = 0;
+  if (!K32EnumProcessModules(GetCurrentProcess(), modules.data(), DWORD(modules.size() * sizeof(HMODULE)),
+                             &needed)) {
+    return {};
+  }
+  modules.resize(std::min<size_t>(modules.size(), needed / sizeof(HMODULE)));
+  std::map<HMODULE, std::string> loaded;
+  for (HMODULE module : modules) {
+    char file[MAX_PATH] = "";
+    GetModuleFileNameA(module, file, MAX_PATH);
+    loaded.emplace(module, file);
+  }
+  return loaded;
+}
+
+// The system's codec for a compressed format stays loaded once it has been
+// used, rather than being unloaded with each file and loaded for the next.
+TEST(SoundDecoder, KeepsTheCodecLoadedAfterAFileCloses) {
+  for (const char* name : {"mpeg1_44k_stereo_cbr.mp3", "ima_adpcm_22k_stereo.wav"}) {
+    const std::vector<uint8_t> bytes = ReadFixture(name);
+    std::unique_ptr<SoundDecoder> decoder = MakeSoundDecoder(bytes);
+    ASSERT_NE(decoder, nullptr) << name;
+    const std::map<HMODULE, std::string> whileOpen = LoadedModules();
+    ASSERT_FALSE(whileOpen.empty());
+    decoder.reset();
+    const std::map<HMODULE, std::string> afterwards = LoadedModules();
+    for (const auto& [module, file] : whileOpen) {
+      EXPECT_TRUE(afterwards.contains(module)) << name << ": " << file << " was unloaded";
+    }
+  }
 }
 
 TEST(SoundDecoder, RefusesWhatCannotBePlayedSafely) {
