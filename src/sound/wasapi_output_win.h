@@ -29,7 +29,12 @@ class WasapiOutput {
 
   uint32_t PeriodMilliseconds() const { return periodMs_; }
 
-  // Frames written and not yet played; -1 when the device has failed.
+  // Frames written and not yet played; -1 when the device has failed. A
+  // device that goes away while it plays fails so: under Wine, once the
+  // sound server's sink is removed, GetCurrentPadding, GetBuffer, Stop and
+  // Reset answer AUDCLNT_E_DEVICE_INVALIDATED, and Open finds no device
+  // (Initialize answers AUDCLNT_E_ENDPOINT_CREATE_FAILED) until there is a
+  // sink again.
   int64_t QueuedFrames();
 
   // Frames the device's buffer holds, played or not.

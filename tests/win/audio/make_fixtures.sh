@@ -86,6 +86,9 @@ mp3 long_440.mp3 44100 3.0 "-b 128" 440
 tone long_660_48k.wav 48000 4.0 660
 mp3 next_880.mp3 44100 0.8 "-b 128" 880
 tone good_1000.wav 44100 0.4 1000
+# Longer than any wait of the tests, at a low bit rate to stay small: for the
+# device that goes away while it plays.
+mp3 minute_440.mp3 44100 60 "-b 32" 440
 # Played after the sound under test: once the recording holds it whole, it
 # holds everything played before it, however late the recorder runs.
 tone marker_3000.wav 44100 0.2 3000

@@ -1,0 +1,47 @@
+#pragma once
+// The sound server the tests play into, driven from outside the program as
+// a Linux process drives it (pactl): under Wine the output device is a
+// PulseAudio sink, and taking the sink away is a device going away.
+
+#include <optional>
+#include <string>
+
+namespace soundboard {
+
+// Runs script with /bin/sh as a Linux process beside the test and returns
+// what it printed (standard output and error), or nullopt when it could not
+// be started or did not finish within timeoutMs. The script is handed over in
+// double quotes: it must hold neither a double quote nor a backslash.
+std::optional<std::string> RunOnLinux(const std::string& script, int timeoutMs = 20000);
+
+// The server's default sink, a null sink of a module of its own, which a test
+// takes away while a sound plays. Whatever happens in the test, the sink is
+// back when this goes out of scope: with the same name and module arguments,
+// and the default again, so that the tests after it find the server as they
+// expect it.
+class RemovableSink {
+ public:
+  // Finds the default sink and the module that made it. Found() is false
+  // when the default sink is anything else than a null sink.
+  RemovableSink();
+  ~RemovableSink();
+  RemovableSink(const RemovableSink&) = delete;
+  RemovableSink& operator=(const RemovableSink&) = delete;
+
+  bool Found() const { return !module_.empty(); }
+  const std::string& Name() const { return name_; }
+
+  // Unloads the sink's module; true once the server has no sink of its name.
+  bool Remove();
+  // Loads the module again when its sink is missing and makes the sink the
+  // default; true once it is.
+  bool Restore();
+
+ private:
+  std::string name_;
+  std::string module_;     // the module's index while it is loaded
+  std::string arguments_;  // the module's arguments, to load it again
+  bool removed_ = false;
+};
+
+}  // namespace soundboard
