@@ -12,7 +12,7 @@
 #include <numbers>
 #include <vector>
 
-#include "linux_command.h"
+#include "linux_side.h"
 #include "stream_test_support.h"
 
 namespace soundboard {
@@ -66,18 +66,6 @@ bool WriteLongTone(const std::string& path) {
   }
   CloseHandle(file);
   return ok;
-}
-
-// The Linux name of a file on Wine's drive Z:, or empty for another drive.
-std::string LinuxPath(const std::string& windowsPath) {
-  if (windowsPath.size() < 3 || (windowsPath[0] != 'Z' && windowsPath[0] != 'z') || windowsPath[1] != ':') {
-    return {};
-  }
-  std::string path = windowsPath.substr(2);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
 }
 
 // Cuts the file to size bytes from outside this program, as a Linux process

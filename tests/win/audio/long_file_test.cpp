@@ -28,17 +28,20 @@ const LongFile kLongFiles[] = {
 // The codec's delay and padding are silence, and lossy coding smears the edges
 // of a tone a little.
 constexpr double kSecondsTolerance = 0.1;
-// Silence inside the sound, all gaps together. A device buffer that ran dry
-// between two top-ups leaves a gap at each, more than a second in all over
-// these files. Wine's own feeding of the sound server, which holds only a few
-// hundredths of a second, may fall behind for a moment on a busy machine and
-// leave a little.
-constexpr double kGapTolerance = 0.3;
+// Silence inside the sound. A device buffer that ran dry between two top-ups
+// (ten a second) would leave a gap at nearly each. Wine's own feeding of the
+// sound server, which holds only a few hundredths of a second, falls behind
+// now and then on a busy machine and leaves a few: up to 3 a second, a seventh
+// of the time in all, were seen with the machine's two cores loaded six times
+// over.
+constexpr double kGapsPerSecond = 6;
+constexpr double kGapShare = 0.25;  // of the sound's length, all gaps together
 
 constexpr double kWindowSeconds = 0.01;
 
 // The silent 10 ms windows between the first and the last loud frame.
 struct Gaps {
+  int count = 0;       // separate gaps
   double total = 0;    // seconds
   double longest = 0;  // seconds, of one run of silent windows
   double at = 0;       // where the longest begins, seconds after the first loud frame
@@ -54,6 +57,7 @@ Gaps GapsIn(const RecordedSound& sound) {
       run = 0;
       continue;
     }
+    if (run == 0) ++gaps.count;
     gaps.total += kWindowSeconds;
     run += kWindowSeconds;
     if (run > gaps.longest) {
@@ -72,9 +76,11 @@ TEST_P(LongFilePlays, ToItsEndWithoutAGap) {
   ASSERT_NO_FATAL_FAILURE(PlayWholeFixture(file.name, file.seconds, played));
   ExpectHeardFor(played.sound, file.hertz, file.seconds, kSecondsTolerance);
   const Gaps gaps = GapsIn(played.sound);
-  EXPECT_LT(gaps.total, kGapTolerance) << "the sound fell silent for " << gaps.total
-                                       << " s in all while it played, at most " << gaps.longest << " s at once, "
-                                       << gaps.at << " s into it";
+  EXPECT_LT(gaps.count, kGapsPerSecond * file.seconds)
+      << "the sound broke off " << gaps.count << " times, " << gaps.total << " s in all";
+  EXPECT_LT(gaps.total, kGapShare * file.seconds)
+      << "the sound fell silent for " << gaps.total << " s in all while it played, at most " << gaps.longest
+      << " s at once, " << gaps.at << " s into it";
 }
 
 INSTANTIATE_TEST_SUITE_P(LongerThanTheDeviceBuffer, LongFilePlays, testing::ValuesIn(kLongFiles),

@@ -4,28 +4,12 @@
 
 #include <vector>
 
-#include "linux_command.h"
+#include "linux_side.h"
 
 namespace soundboard {
 namespace {
 
 constexpr DWORD kStartTimeoutMs = 10000;
-
-// The folder of this program, as Windows and as Linux name it. Wine shows the
-// Linux root as drive Z:, and a program started by its Linux path runs from
-// there; empty when the program lies elsewhere.
-bool ProgramFolder(std::string& windows, std::string& linuxPath) {
-  char module[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, module, MAX_PATH);
-  windows.assign(module, length);
-  windows.resize(windows.find_last_of('\\') + 1);
-  if (windows.rfind("Z:\\", 0) != 0 && windows.rfind("z:\\", 0) != 0) return false;
-  linuxPath = windows.substr(2);
-  for (char& c : linuxPath) {
-    if (c == '\\') c = '/';
-  }
-  return true;
-}
 
 HANDLE OpenedOrNull(HANDLE file) { return file == INVALID_HANDLE_VALUE ? nullptr : file; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 namespace soundboard {
 
@@ -33,23 +34,29 @@ double RecordedSound::LoudSeconds(size_t from, size_t to) const {
 
 double RecordedSound::DominantHertz(int channel, size_t from, size_t to) const {
   to = std::min(to, Frames());
+  // The frequency in [low, high], in steps, at which the span is loudest, and
+  // that loudness.
   auto strongest = [&](size_t begin, size_t end, double low, double high, double step) {
-    double best = low, bestAmplitude = -1;
+    std::pair<double, double> best{low, -1};
     for (double hertz = low; hertz <= high; hertz += step) {
       const double amplitude = Amplitude(channel, begin, end, hertz);
-      if (amplitude > bestAmplitude) {
-        best = hertz;
-        bestAmplitude = amplitude;
-      }
+      if (amplitude > best.second) best = {hertz, amplitude};
     }
     return best;
   };
-  // A coarse sweep over a tenth of a second in the middle, whose filters are
-  // wide enough that the 5 Hz steps miss no tone; then a fine sweep over the
-  // whole span around what it found.
-  const size_t middle = from + (to - from) / 2, half = std::min(FramesIn(0.05), (to - from) / 2);
-  const double coarse = strongest(middle - half, middle + half, 40, 4000, 5);
-  return strongest(from, to, coarse - 6, coarse + 6, 0.25);
+  // A coarse sweep over tenths of a second spread over the span, whose filters
+  // are wide enough that the 5 Hz steps miss no tone, taking the loudest (a
+  // busy machine may leave a gap in any one of them); then a fine sweep over
+  // the whole span around what it found.
+  const size_t half = std::min(FramesIn(0.05), (to - from) / 2);
+  constexpr int kProbes = 5;
+  std::pair<double, double> coarse{40, -1};
+  for (int probe = 0; probe < kProbes; ++probe) {
+    const size_t centre = from + half + (to - from - 2 * half) * size_t(probe + 1) / (kProbes + 1);
+    const std::pair<double, double> found = strongest(centre - half, centre + half, 40, 4000, 5);
+    if (found.second > coarse.second) coarse = found;
+  }
+  return strongest(from, to, coarse.first - 6, coarse.first + 6, 0.25).first;
 }
 
 int RecordedSound::Peak(int channel, size_t from, size_t to) const {

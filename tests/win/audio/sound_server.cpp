@@ -1,32 +1,12 @@
 #include "sound_server.h"
 
-#include <windows.h>
-
-#include <atomic>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
+#include "linux_side.h"
+
 namespace soundboard {
 namespace {
-
-constexpr DWORD kPollMs = 20;
-
-// The folder of this program as Windows and as Linux name it (Wine shows the
-// Linux root as drive Z:); false when it lies elsewhere.
-bool ProgramFolder(std::string& windows, std::string& linuxPath) {
-  char module[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, module, MAX_PATH);
-  windows.assign(module, length);
-  windows.resize(windows.find_last_of('\\') + 1);
-  if (windows.rfind("Z:\\", 0) != 0 && windows.rfind("z:\\", 0) != 0) return false;
-  linuxPath = windows.substr(2);
-  for (char& c : linuxPath) {
-    if (c == '\\') c = '/';
-  }
-  return true;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -75,44 +55,6 @@ SinkModule ParseDescription(const std::string& printed) {
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 }  // namespace
-
-std::optional<std::string> RunOnLinux(const std::string& script, int timeoutMs) {
-  static std::atomic<int> runs{0};
-  std::string windowsFolder, linuxFolder;
-  if (!ProgramFolder(windowsFolder, linuxFolder)) return std::nullopt;
-  const std::string name = "linux-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
-  const std::string done = windowsFolder + name + ".out";
-  const std::string partial = windowsFolder + name + ".part";
-  // The file appears under its final name only once the script has ended:
-  // Wine hands out no process handle to wait on for a Linux process.
-  std::string command = "/bin/sh -c \"(" + script + ") >'" + linuxFolder + name + ".part' 2>&1; mv '" +
-                        linuxFolder + name + ".part' '" + linuxFolder + name + ".out'\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    return std::nullopt;
-  }
-  if (process.hProcess) CloseHandle(process.hProcess);
-  if (process.hThread) CloseHandle(process.hThread);
-
-  const ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMs);
-  while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    if (GetTickCount64() > deadline) {
-      DeleteFileA(partial.c_str());
-      return std::nullopt;
-    }
-    Sleep(kPollMs);
-  }
-  std::string printed;
-  {
-    std::ifstream file(done, std::ios::binary);
-    printed.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  DeleteFileA(done.c_str());
-  return printed;
-}
 
 RemovableSink::RemovableSink() {
   const std::optional<std::string> printed = RunOnLinux(kDescribeScript);

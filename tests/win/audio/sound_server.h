@@ -8,12 +8,6 @@
 
 namespace soundboard {
 
-// Runs script with /bin/sh as a Linux process beside the test and returns
-// what it printed (standard output and error), or nullopt when it could not
-// be started or did not finish within timeoutMs. The script is handed over in
-// double quotes: it must hold neither a double quote nor a backslash.
-std::optional<std::string> RunOnLinux(const std::string& script, int timeoutMs = 20000);
-
 // The server's default sink, a null sink of a module of its own, which a test
 // takes away while a sound plays. Whatever happens in the test, the sink is
 // back when this goes out of scope: with the same name and module arguments,
