@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import time
 
-STARTS = 5
+STARTS = 9  # of each program, taken in turns so that a busy spell hits all alike
 SETTLE = 1.0  # seconds after the window shows before its memory is read
 
 
@@ -37,6 +37,12 @@ def resident_megabytes(pid):
     return float("nan")
 
 
+def wait_until_gone(window, bound=10.0):
+    deadline = time.monotonic() + bound
+    while window in visible_windows() and time.monotonic() < deadline:
+        time.sleep(0.02)
+
+
 def one_start(command, cwd):
     """Seconds until a new window shows, and the resident megabytes of the
     process that owns it a moment later. (`wine notepad` may run notepad in a
@@ -45,6 +51,7 @@ def one_start(command, cwd):
     started = time.monotonic()
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     owner = None
+    window = None
     try:
         deadline = started + 60
         while True:
@@ -55,7 +62,8 @@ def one_start(command, cwd):
                 raise RuntimeError(f"{command[-1]}: no window")
             time.sleep(0.005)
         shown = time.monotonic() - started
-        owner = window_pid(new.pop())
+        window = new.pop()
+        owner = window_pid(window)
         time.sleep(SETTLE)
         return shown, resident_megabytes(owner or process.pid)
     finally:
@@ -65,11 +73,21 @@ def one_start(command, cwd):
             except ProcessLookupError:
                 pass
         process.wait()
+        # The next program's first window may be given the X id of this one
+        # (the server hands a closed connection's ids out again): while this
+        # window is still listed, that new window would go unnoticed.
+        if window:
+            wait_until_gone(window)
 
 
-def measure(command, cwd):
-    runs = [one_start(command, cwd) for _ in range(STARTS)]
-    return statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs)
+def measure(commands, cwd):
+    """The median seconds and megabytes of each command, started in turns."""
+    runs = [[] for _ in commands]
+    for _ in range(STARTS):
+        for command, results in zip(commands, runs):
+            results.append(one_start(command, cwd))
+    return [(statistics.median(r[0] for r in results), statistics.median(r[1] for r in results))
+            for results in runs]
 
 
 def main():
@@ -86,9 +104,8 @@ def main():
         # The first start writes the library; measure the starts after it.
         one_start(["wine", os.path.join(skinned, "soundboard.exe")], "/")
 
-        notepad = measure(["wine", "notepad"], "/")
-        ours = measure(["wine", os.path.join(skinned, "soundboard.exe")], "/")
-        unskinned = measure(["wine", os.path.join(plain, "soundboard.exe")], "/")
+        notepad, ours, unskinned = measure([["wine", "notepad"], ["wine", os.path.join(skinned, "soundboard.exe")],
+                                            ["wine", os.path.join(plain, "soundboard.exe")]], "/")
         print(f"bench start-to-window ours={ours[0]:.3f} notepad={notepad[0]:.3f} unit=s")
         print(f"bench start-to-window-without-skin ours={unskinned[0]:.3f} notepad={notepad[0]:.3f} unit=s")
         print(f"bench memory-after-start ours={ours[1]:.1f} notepad={notepad[1]:.1f} unit=MB")

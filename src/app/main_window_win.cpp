@@ -103,9 +103,9 @@ void MainWindow::CreateControls(HINSTANCE instance) {
   for (const ControlSpec& spec : WindowControls()) CreateControl(spec, hwnd_, instance, id++);
   HWND tab = Control(kTabControlName);
   SetUpTabControl(tab);
+  // Each new child goes below its siblings, so creating the controls in
+  // table order stacks them in table order, the first on top.
   for (const ControlSpec& spec : TabPageControls()) CreateControl(spec, tab, instance, id++);
-  StackInTableOrder(WindowControls());
-  StackInTableOrder(TabPageControls());
 }
 
 void MainWindow::CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE instance, int id) {
@@ -152,16 +152,6 @@ void MainWindow::SetUpTabControl(HWND tab) {
   // is moved into the band instead, and "置顶" would do nothing. Owned by no
   // window, the tooltip still shows for the headers.
   SetWindowLongPtrA(reinterpret_cast<HWND>(SendMessageA(tab, TCM_GETTOOLTIPS, 0, 0)), GWLP_HWNDPARENT, 0);
-}
-
-void MainWindow::StackInTableOrder(const std::vector<ControlSpec>& specs) const {
-  HWND above = HWND_TOP;
-  for (const ControlSpec& spec : specs) {
-    HWND control = Control(spec.name);
-    if (!control) continue;
-    SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    above = control;
-  }
 }
 
 HFONT MainWindow::FontFor(const FontSpec& font) {

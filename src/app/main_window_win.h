@@ -60,7 +60,6 @@ class MainWindow {
   void CreateControls(HINSTANCE instance);
   void CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE instance, int id);
   void SetUpTabControl(HWND tab);
-  void StackInTableOrder(const std::vector<ControlSpec>& specs) const;
 
   bool OnCommand(WPARAM wParam, LPARAM lParam);
   // Runs the handler bound to the control's event; false when none is.
