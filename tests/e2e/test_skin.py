@@ -6,11 +6,10 @@ import os
 import shutil
 import struct
 import subprocess
-import time
 import unittest
 
-from harness import (TITLE, Inspector, ProgramTestCase, copy_dist, gbk, show_music_panel, visible_windows,
-                     wait_for_window, wait_gone, xdotool)
+from harness import (TITLE, Inspector, ProgramTestCase, click_at, copy_dist, gbk, show_music_panel, visible_windows,
+                     wait_for_window, wait_gone, wait_until, xdotool)
 
 LIBRARY = "SkinH_EL.dll"
 LIBRARY_BYTES = 88576
@@ -139,8 +138,13 @@ class SkinLookTest(ProgramTestCase):
     def test_the_window_wears_skin_10_at_its_first_appearance(self):
         program = self.launch(fresh_copy("look"))
         geometry = program.geometry()
-        # Read at once: the first picture the user sees is the skinned one.
-        caption = program.pixel(geometry.width // 2, 12)
+        # Read as soon as the caption is painted (X shows a new window black
+        # until then): the first picture the user sees is the skinned one.
+        def painted_caption():
+            pixel = program.pixel(geometry.width // 2, 12)
+            return pixel if pixel != (0, 0, 0) else None
+
+        caption = wait_until(painted_caption, what="the caption painted")
         frame = program.pixel(1, geometry.height // 2)
         inspector = Inspector()
         button = next(r for r in inspector.controls() if r[1] == gbk("拉伸窗口"))
@@ -158,18 +162,22 @@ class SkinLookTest(ProgramTestCase):
         program.focus()
         inspector = Inspector()
         show_music_panel(program, inspector)  # 添加 lies in the music panel
-        xdotool("mousemove", "--sync", *inspector.control_centre("添加"))
-        xdotool("click", 1)
+        click_at(*inspector.control_centre("添加"))
         dialog = wait_for_window(DIALOG_TITLE)
-        time.sleep(1)
         out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(dialog)], capture_output=True,
                              text=True, check=True).stdout
         width = int(dict(line.split("=") for line in out.split())["WIDTH"])
-        colour = subprocess.run(["import", "-window", str(dialog), "-crop", f"1x1+{width // 2}+12", "-depth", "8",
-                                 "txt:-"], capture_output=True, text=True, check=True).stdout
-        rgb = tuple(int(v) for v in colour.splitlines()[-1].split("(")[1].split(")")[0].split(",")[:3])
-        self.assertTrue(near(rgb, self.colours["caption_active"], 40)
-                        or near(rgb, self.colours["caption_inactive"], 40), rgb)
+
+        def caption_colour():
+            colour = subprocess.run(["import", "-window", str(dialog), "-crop", f"1x1+{width // 2}+12", "-depth",
+                                     "8", "txt:-"], capture_output=True, text=True, check=True).stdout
+            return tuple(int(v) for v in colour.splitlines()[-1].split("(")[1].split(")")[0].split(",")[:3])
+
+        def skinned(rgb):
+            return near(rgb, self.colours["caption_active"], 40) or near(rgb, self.colours["caption_inactive"], 40)
+
+        # Polled: the dialog paints its caption a moment after it is mapped.
+        wait_until(lambda: skinned(caption_colour()), what="the dialog's caption in the skin's colours")
         xdotool("windowfocus", "--sync", dialog)
         xdotool("key", "Escape")
         wait_gone(dialog)
