@@ -41,6 +41,8 @@ int Application::Run() {
 
   window_.RaiseCreated();
   if (IsWindow(window_.Handle())) ShowWindow(window_.Handle(), SW_SHOWNORMAL);
+  // Once the window is up, so that its start is not slowed by it.
+  streams_->Prepare();
   RunMessageLoop(window_.Handle());
 
   // The skinning library goes first, then the sound that is playing stops.

@@ -39,6 +39,12 @@ class AudioStreamFactory {
   // Returns nullptr when the file cannot be opened; onEnd is then never called.
   virtual std::unique_ptr<AudioStream> Open(const std::string& path,
                                             EndOfFileCallback onEnd) = 0;
+
+  // Readies, in the background, what the first stream would otherwise set up
+  // itself (the libraries of the output device and of the codecs, the link to
+  // the sound system), so that the first file sounds as soon as the ones
+  // after it. Returns at once; nothing is played.
+  virtual void Prepare() {}
 };
 
 }  // namespace soundboard

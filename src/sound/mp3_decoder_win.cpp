@@ -169,7 +169,20 @@ MPEGLAYER3WAVEFORMAT CodecFormat(const Mp3FrameHeader& header) {
   return format;
 }
 
+std::unique_ptr<AcmConverter> OpenCodec(const Mp3FrameHeader& header) {
+  const MPEGLAYER3WAVEFORMAT format = CodecFormat(header);
+  uint8_t formatBytes[sizeof format];
+  std::memcpy(formatBytes, &format, sizeof format);
+  return AcmConverter::Open(formatBytes, /*blockAligned=*/false);
+}
+
 }  // namespace
+
+bool PrepareMp3Codec() {
+  // An MPEG-1 stereo frame at 128 kbit/s and 44.1 kHz: any frame will do.
+  const Mp3FrameHeader typical{MpegVersion::Mpeg1, 128, 44100, 2, 417, 1152};
+  return OpenCodec(typical) != nullptr;
+}
 
 std::unique_ptr<SoundDecoder> MakeMp3Decoder(std::span<const uint8_t> bytes, LoadBytes load) {
   const std::optional<Mp3Stream> stream = LocateMp3Stream(bytes);
@@ -178,10 +191,7 @@ std::unique_ptr<SoundDecoder> MakeMp3Decoder(std::span<const uint8_t> bytes, Loa
       stream->format.channels > 2) {
     return nullptr;
   }
-  const MPEGLAYER3WAVEFORMAT format = CodecFormat(stream->format);
-  uint8_t formatBytes[sizeof format];
-  std::memcpy(formatBytes, &format, sizeof format);
-  std::unique_ptr<AcmConverter> codec = AcmConverter::Open(formatBytes, /*blockAligned=*/false);
+  std::unique_ptr<AcmConverter> codec = OpenCodec(stream->format);
   if (!codec) return nullptr;
   return std::make_unique<Mp3Decoder>(bytes, *stream, std::move(codec), std::move(load));
 }

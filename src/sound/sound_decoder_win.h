@@ -46,6 +46,10 @@ struct WaveFile;
 // the codec refuses it.
 std::unique_ptr<SoundDecoder> MakeMp3Decoder(std::span<const uint8_t> bytes, LoadBytes load);
 
+// Opens a stream of the MPEG Layer-3 codec and closes it again, so that the
+// codec is at hand for the first MP3 file; false when there is none.
+bool PrepareMp3Codec();
+
 // A decoder for the sound of a parsed RIFF/WAVE file; nullptr when its format
 // is not one that plays.
 std::unique_ptr<SoundDecoder> MakeWaveDecoder(std::span<const uint8_t> file, const WaveFile& wave,

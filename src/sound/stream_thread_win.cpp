@@ -217,4 +217,18 @@ void RunStream(std::shared_ptr<SoundFile> file, EndOfFileCallback onEnd, StreamC
   control.ReportEnd(onEnd);
 }
 
+void PrepareForFirstStream() {
+  try {
+    AudioThreadPriority priority;
+    ComApartment com;
+    if (!com.Joined()) return;
+    PrepareMp3Codec();
+    // CD sound, which every device takes: opening it loads the device's
+    // libraries and connects to the sound system.
+    WasapiOutput::Open(PcmFormat{44100, 2, 16, false});
+  } catch (...) {
+    // Nothing was readied: the first stream does it itself.
+  }
+}
+
 }  // namespace soundboard

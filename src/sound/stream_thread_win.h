@@ -19,4 +19,10 @@ namespace soundboard {
 // released nor paused the stream (control.ReportEnd).
 void RunStream(std::shared_ptr<SoundFile> file, EndOfFileCallback onEnd, StreamControl& control);
 
+// Does on the calling thread, without a file and without a sound, what the
+// first stream's thread would do first: opens the MPEG Layer-3 codec and the
+// default output device, and lets both go. The system keeps what they loaded
+// and connected to for the streams after it.
+void PrepareForFirstStream();
+
 }  // namespace soundboard

@@ -63,6 +63,14 @@ class SystemAudioStream final : public AudioStream {
 
 class SystemAudioStreamFactory final : public AudioStreamFactory {
  public:
+  void Prepare() override {
+    try {
+      threads_.Run(PrepareForFirstStream);
+    } catch (...) {
+      // No thread to be had: the first stream readies everything itself.
+    }
+  }
+
   std::unique_ptr<AudioStream> Open(const std::string& path, EndOfFileCallback onEnd) override {
     std::unique_ptr<SoundFile> file = SoundFile::Open(path);
     if (!file) return nullptr;

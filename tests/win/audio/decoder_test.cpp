@@ -3,7 +3,6 @@
 // the encoder's delay.
 
 #include <windows.h>
-#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -91,24 +90,6 @@ TEST(Mp3Decoder, DropsTheEncoderDelayThatALameTagRecords) {
   EXPECT_GE(tagged, 0.0);
   EXPECT_LT(tagged, 0.003);
   EXPECT_GT(untagged, 0.02);
-}
-
-// The modules loaded in this process, by their files.
-std::map<HMODULE, std::string> LoadedModules() {
-  std::vector<HMODULE> modules(1024);
-  DWORD needed = 0;
-  if (!K32EnumProcessModules(GetCurrentProcess(), modules.data(), DWORD(modules.size() * sizeof(HMODULE)),
-                             &needed)) {
-    return {};
-  }
-  modules.resize(std::min<size_t>(modules.size(), needed / sizeof(HMODULE)));
-  std::map<HMODULE, std::string> loaded;
-  for (HMODULE module : modules) {
-    char file[MAX_PATH] = "";
-    GetModuleFileNameA(module, file, MAX_PATH);
-    loaded.emplace(module, file);
-  }
-  return loaded;
 }
 
 // The system's codec for a compressed format stays loaded once it has been

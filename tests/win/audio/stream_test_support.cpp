@@ -1,9 +1,11 @@
 #include "stream_test_support.h"
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -30,6 +32,23 @@ bool HeardIn(const RecordedSound& sound, size_t at, double hertz) {
 }
 
 }  // namespace
+
+std::map<HMODULE, std::string> LoadedModules() {
+  std::vector<HMODULE> modules(1024);
+  DWORD needed = 0;
+  if (!K32EnumProcessModules(GetCurrentProcess(), modules.data(), DWORD(modules.size() * sizeof(HMODULE)),
+                             &needed)) {
+    return {};
+  }
+  modules.resize(std::min<size_t>(modules.size(), needed / sizeof(HMODULE)));
+  std::map<HMODULE, std::string> loaded;
+  for (HMODULE module : modules) {
+    char file[MAX_PATH] = "";
+    GetModuleFileNameA(module, file, MAX_PATH);
+    loaded.emplace(module, file);
+  }
+  return loaded;
+}
 
 std::string FixturePath(const std::string& name) {
   char module[MAX_PATH];

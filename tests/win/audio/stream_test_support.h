@@ -8,7 +8,10 @@
 // what they expect (a tone heard, the marker after the sound under test),
 // each wait bounded by a generous timeout.
 
+#include <windows.h>
+
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +46,9 @@ class EndWitness {
   std::condition_variable ended_;
   int count_ = 0;
 };
+
+// The modules loaded in this process, by their files.
+std::map<HMODULE, std::string> LoadedModules();
 
 // The factory under test: the Windows system stream.
 AudioStreamFactory& SystemStreams();
