@@ -116,23 +116,28 @@ def soak_figure(clicks, dist, files, minutes):
     """The five-minute file played on a cell for minutes without a break: the
     cell is clicked again whenever the file has played to its end. Usage is
     read once the first sound plays and at the end; CPU over the first and
-    the last minute (or a quarter of a shorter soak)."""
+    the last minute (or a quarter of a shorter soak). A sound that stops
+    early shows as a last minute without CPU."""
     file_seconds = 300
     window = min(60.0, minutes * 60 / 4)
     program = ProgramCell(dist, files["five_minutes.mp3"])
     try:
-        start = time.monotonic()
-        end = start + minutes * 60
+        end = time.monotonic() + minutes * 60
         clicks("burst", "board", 1)
+        next_click = time.monotonic() + file_seconds
         before = usage(clicks)
         first_cpu = cpu_rate(program.process.pid, window)
-        next_click = start + file_seconds
-        while time.monotonic() < end - window:
-            time.sleep(max(0.0, min(next_click, end - window) - time.monotonic()))
-            if time.monotonic() >= next_click:
+        last_window = None  # (time, CPU seconds) where the last window began
+        while (now := time.monotonic()) < end:
+            if last_window is None and now >= end - window:
+                last_window = (now, process_cpu_seconds(program.process.pid))
+            if now >= next_click:
                 clicks("burst", "board", 1)
                 next_click += file_seconds
-        last_cpu = cpu_rate(program.process.pid, window)
+                continue
+            time.sleep(max(0.0, min(next_click, end if last_window else end - window) - now))
+        since, used = last_window
+        last_cpu = (process_cpu_seconds(program.process.pid) - used) * 1000 / (time.monotonic() - since)
         after = clicks("usage", "board")
     finally:
         program.close()
