@@ -1,6 +1,7 @@
 # make run   install what is missing, build, start the program under Wine
 # make test  install what is missing, build, run every test
-# make bench run the benchmarks against their peers
+# make bench run the benchmarks against their peers; BENCH_ARGS="--soak-minutes 30" adds
+#            the long-playback figure (see bench/run.sh)
 # make sounds    make the 46 sound files in assets/sounds again (not part of test)
 # make package   the release zip: build/舞台音效板-VERSION.zip
 SHELL := /bin/bash
@@ -45,7 +46,7 @@ test: build
 	bash scripts/test.sh "$(ROOT)"
 
 bench: build-win
-	bash bench/run.sh "$(ROOT)"
+	bash bench/run.sh "$(ROOT)" $(BENCH_ARGS)
 
 sounds:
 	bash scripts/bootstrap-assets.sh

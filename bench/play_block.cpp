@@ -8,7 +8,6 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "percentile.h"
 #include "sound/player.h"
 #include "sound/system_audio_stream.h"
 
@@ -34,11 +34,6 @@ std::vector<double> TimeCalls(int calls, DWORD intervalMs, const std::function<v
     Sleep(intervalMs);  // the sound is playing when the next call comes
   }
   return times;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
 }
 
 }  // namespace

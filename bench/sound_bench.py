@@ -140,12 +140,14 @@ def exec_to_sound(monitor, command, trials):
 
 
 class ClickWindow:
-    """bench_click_window under Wine: its window, and its lines as they come."""
+    """bench_click_window under Wine: its window, and its lines as they come.
+    With playsound, its button plays through PlaySoundA instead of ours."""
 
     TITLE = "soundboard-bench-window"
 
-    def __init__(self, exe, sound):
-        self.process = subprocess.Popen(["wine", exe, windows_path(sound)], stdin=subprocess.PIPE,
+    def __init__(self, exe, sound, playsound=False):
+        mode = ["--playsound"] if playsound else []
+        self.process = subprocess.Popen(["wine", exe, *mode, windows_path(sound)], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True, bufsize=1)
         self.lines = []
         self.condition = threading.Condition()

@@ -90,7 +90,7 @@ class Mp3Decoder final : public SoundDecoder {
       size_t frames = 0;
       bool unreadable = false;  // the file could not be read on from next_
       while (frames < kMaxFramesPerCall && (frames == 0 || frames * pcmBytesPerFrame_ < wanted)) {
-        if (!LoadFrameAt(next_)) {
+        if (!LoadFramesUpTo(from, next_)) {
           unreadable = true;
           break;
         }
@@ -99,7 +99,7 @@ class Mp3Decoder final : public SoundDecoder {
         next_ += length;
         ++frames;
       }
-      const bool last = unreadable || !LoadFrameAt(next_) || NextMp3Frame(bytes_, stream_, next_) == 0;
+      const bool last = unreadable || !LoadFramesUpTo(from, next_) || NextMp3Frame(bytes_, stream_, next_) == 0;
       if (frames > 0) {
         const size_t before = out.size();
         const bool converted =
@@ -117,10 +117,13 @@ class Mp3Decoder final : public SoundDecoder {
   }
 
  private:
-  // Makes the frame at offset readable: its header and as many bytes as the
-  // longest frame has. False when the file cannot be read there.
-  bool LoadFrameAt(size_t offset) {
-    return load_(bytes_.subspan(offset, std::min(bytes_.size() - offset, kMaxFrameBytes)));
+  // Makes the frames from first up to the one at offset readable, that one
+  // with its header and as many bytes as the longest frame has. The range
+  // starts at first because the codec reads all of them together, and the
+  // bytes behind a range asked for may be let go. False when the file cannot
+  // be read there.
+  bool LoadFramesUpTo(size_t first, size_t offset) {
+    return load_(bytes_.subspan(first, std::min(bytes_.size() - first, offset - first + kMaxFrameBytes)));
   }
 
   void DropLeadingPadding(std::vector<uint8_t>& out, size_t from) {

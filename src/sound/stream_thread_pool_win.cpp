@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace soundboard {
 
@@ -20,20 +21,10 @@ StreamThreadPool::StreamThreadPool(std::chrono::milliseconds waitAtEnd)
     : waitAtEnd_(waitAtEnd), shared_(std::make_shared<Shared>()) {}
 
 StreamThreadPool::~StreamThreadPool() {
-  bool allEnded;
-  {
-    std::unique_lock lock(shared_->mutex);
-    shared_->ending = true;
-    shared_->wake.notify_all();
-    allEnded = shared_->ended.wait_for(lock, waitAtEnd_, [this] { return shared_->working == 0; });
-  }
-  for (std::thread& thread : threads_) {
-    if (allEnded) {
-      thread.join();
-    } else {
-      thread.detach();
-    }
-  }
+  std::unique_lock lock(shared_->mutex);
+  shared_->ending = true;
+  shared_->wake.notify_all();
+  shared_->ended.wait_for(lock, waitAtEnd_, [this] { return shared_->working == 0; });
 }
 
 void StreamThreadPool::Run(std::function<void()> job) {
@@ -42,7 +33,7 @@ void StreamThreadPool::Run(std::function<void()> job) {
   // Every waiting job needs a thread of its own: a job can last a whole song.
   if (shared_->jobs.size() > shared_->idle) {
     try {
-      threads_.emplace_back(&StreamThreadPool::Work, shared_);
+      std::thread(&StreamThreadPool::Work, shared_).detach();
     } catch (...) {
       shared_->jobs.pop_back();
       throw;
@@ -68,6 +59,7 @@ void StreamThreadPool::Work(std::shared_ptr<Shared> shared) {
     job();
     job = nullptr;  // what the job holds goes before the thread counts as idle
     lock.lock();
+    if (shared->idle >= kIdleThreadsKept) break;  // enough wait for the next streams
     ++shared->idle;
   }
   --shared->working;

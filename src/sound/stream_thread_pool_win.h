@@ -6,13 +6,16 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
-#include <vector>
 
 namespace soundboard {
 
 class StreamThreadPool {
  public:
+  // Idle threads kept for the next streams. A thread that ends its job while
+  // as many wait ends too: a burst of quick clicks needs a thread for each
+  // stream still releasing its device, and kept, they would stay for good.
+  static constexpr size_t kIdleThreadsKept = 2;
+
   // How long the end waits for jobs that still run.
   static constexpr std::chrono::milliseconds kWaitAtEnd{3000};
 
@@ -23,7 +26,7 @@ class StreamThreadPool {
   // output device that hangs) must not hold up the program's exit forever.
   // The threads of such jobs are left to themselves; a job owns everything it
   // uses, and what the threads share with the pool lives until the last of
-  // them has ended.
+  // them has ended. (So no thread is ever joined: each one ends by itself.)
   ~StreamThreadPool();
   StreamThreadPool(const StreamThreadPool&) = delete;
   StreamThreadPool& operator=(const StreamThreadPool&) = delete;
@@ -38,7 +41,6 @@ class StreamThreadPool {
 
   const std::chrono::milliseconds waitAtEnd_;
   const std::shared_ptr<Shared> shared_;
-  std::vector<std::thread> threads_;
 };
 
 }  // namespace soundboard
