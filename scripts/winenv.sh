@@ -205,6 +205,11 @@ case "$cmd" in
     if [ -f "$server_marker" ]; then
       alive "$state/xvfb.pid" && export DISPLAY=$(cat "$state/display")
       alive "$state/pulse.pid" && export PULSE_SERVER=$(cat "$state/pulse.server")
+      # The persistent server again, should it have ended since the start
+      # (a Wine server started by a program ends soon after its last client,
+      # which a benchmark timing the server while idle would see go). It
+      # returns at once when the server runs.
+      wineserver -p 2>/dev/null || true
     else
       trap stop_started EXIT
       start_all
