@@ -3,7 +3,8 @@ import os
 import time
 import unittest
 
-from harness import Inspector, ProgramTestCase, click_at, copy_dist, screen_size, show_music_panel, xdotool
+from harness import (Inspector, ProgramTestCase, click_at, copy_dist, screen_size, show_music_panel, wait_until,
+                     xdotool)
 
 DESIGN_WIDTH, DESIGN_HEIGHT = 722, 468
 START_WIDTH = 521
@@ -71,9 +72,14 @@ class WindowTest(ProgramTestCase):
         # 運 is DF 5C in GBK: its second byte is the byte of a backslash.
         folder = copy_dist("運")
         program = self.launch(folder)
-        banner = program.pixel(40, 70)  # inside the banner, below the caption
-        red, green, blue = banner
-        self.assertGreater(red, blue + 40, f"banner pixel {banner} is no part of the picture")
+        # The banner is painted after the window shows; until then the point
+        # below the caption has the window's face colour. A picture that does
+        # not load from this folder never turns the point red.
+        def banner_painted():
+            red, green, blue = program.pixel(40, 70)  # inside the banner, below the caption
+            return red > blue + 40
+
+        wait_until(banner_painted, timeout=15, what="the banner picture painted")
         program.key("Escape")
         self.assertEqual(program.wait(), 0)
 
