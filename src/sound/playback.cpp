@@ -14,12 +14,13 @@ constexpr std::chrono::milliseconds kShortestEndlessPass{20};
 
 }  // namespace
 
-Playback::Playback(AudioStreamFactory& streams, std::vector<std::string> files,
-                   int32_t passesLeft, const ThreadStarter& startThread)
-    : streams(streams), files(std::move(files)), passesLeft(passesLeft),
-      worker(startThread([this] { Work(); })) {}
+Playback::Playback(AudioStreamFactory& streams, std::vector<std::string> files, int32_t passesLeft)
+    : streams(streams), files(std::move(files)), passesLeft(passesLeft) {}
 
-Playback::~Playback() {
+// The stream's threads push into `events`, which goes before `stream` would.
+Playback::~Playback() { stream.reset(); }
+
+void Playback::Release() {
   {
     std::lock_guard lock(mutex);
     released = true;
@@ -28,7 +29,6 @@ Playback::~Playback() {
     stream.reset();
   }
   events.Push(PlaybackEvent::EndWorker);
-  worker.join();
 }
 
 void Playback::Start() {

@@ -1,6 +1,6 @@
 #pragma once
-// One Play: a list of files played in order, a number of passes over it, and
-// the worker thread that moves from one file to the next.
+// One Play: a list of files played in order and a number of passes over it.
+// The Player's worker (playback_worker.h) moves it from one file to the next.
 
 #include <chrono>
 #include <cstddef>
@@ -9,12 +9,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sound/audio_stream.h"
 #include "sound/playback_events.h"
-#include "sound/thread_starter.h"
 
 namespace soundboard {
 
@@ -24,20 +22,17 @@ enum class PlaybackState {
   Paused,   // held for good: a paused playback never sounds again
 };
 
-// Threads: Start, Pause and the destructor run on the user-interface thread;
-// the worker handles the end of each file; the stream's threads only push
-// events. The user-interface thread and the worker change state and stream
+// Threads: Start, Pause and Release run on the user-interface thread; the
+// worker runs Work, which handles the end of each file; the stream's threads
+// only push events. The user-interface thread and the worker change state and stream
 // only under `mutex`, so their changes never interleave; the stream's threads
 // never take it, so destroying a stream under it cannot deadlock.
 class Playback {
  public:
   // files: at least one, none empty. passesLeft: n > 0 passes, 0 without end.
-  // Throws what startThread throws when the worker cannot start.
-  Playback(AudioStreamFactory& streams, std::vector<std::string> files, int32_t passesLeft,
-           const ThreadStarter& startThread);
+  Playback(AudioStreamFactory& streams, std::vector<std::string> files, int32_t passesLeft);
 
-  // Release: the stream, if any, is closed (its queued sound dropped at once),
-  // then the worker is told to end and waited for.
+  // Closes the stream, if any, should the playback not have been released.
   ~Playback();
 
   Playback(const Playback&) = delete;
@@ -49,10 +44,17 @@ class Playback {
   // Holds a playing playback; does nothing in any other state.
   void Pause();
 
+  // For good: the stream, if any, is closed (its queued sound dropped at
+  // once), no file starts after it, and Work returns. Does not wait for Work.
+  void Release();
+
+  // The worker's part: handles each end of a file until the playback has
+  // finished or is released.
+  void Work();
+
  private:
   using Clock = std::chrono::steady_clock;
 
-  void Work();
   void StartFile();
   std::optional<Clock::time_point> MoveToNextFile();
 
@@ -70,7 +72,6 @@ class Playback {
   Clock::time_point passStarted;
 
   PlaybackEvents events;
-  std::thread worker;  // last: started once every other member exists
 };
 
 }  // namespace soundboard

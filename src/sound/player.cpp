@@ -5,7 +5,7 @@
 namespace soundboard {
 
 Player::Player(AudioStreamFactory& streams, ThreadStarter startThread)
-    : streams(streams), startThread(std::move(startThread)) {}
+    : streams(streams), worker(std::move(startThread)) {}
 
 Player::~Player() { Stop(); }
 
@@ -21,11 +21,14 @@ void Player::Play(const std::vector<std::string>& paths, int32_t repeatCount) no
     }
     if (files.empty()) return;
 
-    current = std::make_unique<Playback>(streams, std::move(files), passes, startThread);
+    auto playback = std::make_shared<Playback>(streams, std::move(files), passes);
+    // Handed over before it starts: should that fail, nothing has sounded.
+    worker.Hand(playback);
+    current = std::move(playback);
     current->Start();
   } catch (...) {
     // No memory or no worker thread to be had: nothing plays.
-    current.reset();
+    Stop();
   }
 }
 
@@ -40,8 +43,9 @@ void Player::Pause() noexcept {
 }
 
 void Player::Stop() noexcept {
-  // Destroying the playback releases it; `current` is none afterwards.
-  current.reset();
+  if (!current) return;
+  current->Release();
+  current.reset();  // the worker may still hold it until its Work returns
 }
 
 }  // namespace soundboard

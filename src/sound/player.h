@@ -9,6 +9,7 @@
 
 #include "sound/audio_stream.h"
 #include "sound/play_controls.h"
+#include "sound/playback_worker.h"
 #include "sound/thread_starter.h"
 
 namespace soundboard {
@@ -28,9 +29,8 @@ class Player final : public PlayControls {
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
-  // Releases the current playback whatever the arguments (the sound stops, and
-  // Play waits until its threads have ended), then plays the non-empty paths
-  // in order: repeatCount n > 0 passes over the list, none for 0, without end
+  // Releases the current playback whatever the arguments (its sound stops
+  // before Play goes on), then plays the non-empty paths in order: repeatCount n > 0 passes over the list, none for 0, without end
   // for any negative value. Returns once the first file is opened.
   void Play(const std::vector<std::string>& paths, int32_t repeatCount) noexcept override;
 
@@ -43,8 +43,8 @@ class Player final : public PlayControls {
 
  private:
   AudioStreamFactory& streams;
-  const ThreadStarter startThread;
-  std::unique_ptr<Playback> current;
+  PlaybackWorker worker;  // before `current`: ends after the last playback is released
+  std::shared_ptr<Playback> current;
 };
 
 }  // namespace soundboard

@@ -103,25 +103,26 @@ INSTANTIATE_TEST_SUITE_P(Player, Thrower, ::testing::ValuesIn(kThrowers));
 
 TEST(Player, WorkerThatCannotStartLeavesNothingPlaying) {
   FakeAudioStreams streams;
-  std::atomic<bool> outOfThreads = false;
+  std::atomic<bool> outOfThreads = true;
   Player player(streams, [&](std::function<void()> body) {
     if (outOfThreads) {
       throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     }
     return std::thread(std::move(body));
   });
-  player.Play({a}, 1);
-  outOfThreads = true;
-  EXPECT_NO_THROW(player.Play({b}, 1));
-  EXPECT_EQ(streams.OpenStreams(), 0u) << "the sound before still plays";
+  EXPECT_NO_THROW(player.Play({a}, 1));
+  EXPECT_EQ(streams.Log(), Log{}) << "a file opened with no worker to end it";
   EXPECT_NO_THROW(player.Pause());
   EXPECT_NO_THROW(player.Stop());
+  EXPECT_NO_THROW(player.Play({a, b}, 1));
+  EXPECT_EQ(streams.Log(), Log{});
+  // The next Play that gets its thread plays, and moves on from file to file.
   outOfThreads = false;
-  player.Play({a}, 1);
+  player.Play({a, b}, 1);
   ASSERT_TRUE(streams.EndOpenStream());
-  ASSERT_TRUE(streams.WaitForLog(4));
+  ASSERT_TRUE(streams.WaitForLog(3));
   player.Stop();
-  EXPECT_EQ(streams.Log(), (Log{"open a.mp3", "close a.mp3", "open a.mp3", "close a.mp3"}));
+  EXPECT_EQ(streams.Log(), (Log{"open a.mp3", "close a.mp3", "open b.mp3", "close b.mp3"}));
   EXPECT_EQ(streams.Faults(), Log{});
 }
 

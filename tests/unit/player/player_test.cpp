@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <variant>
 
@@ -210,6 +211,27 @@ TEST(Player, EndlessSilentFilesDoNotSpin) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   player.Stop();
   EXPECT_LE(streams.Opened(), 100u);
+  EXPECT_EQ(streams.OpenStreams(), 0u);
+  EXPECT_EQ(streams.Faults(), Log{});
+}
+
+// Every Play is served by the one worker the first Play started: none starts
+// or waits for a thread of its own. Lists of two files show that the worker
+// still moves each new playback on from file to file.
+TEST(Player, OneWorkerServesEveryPlay) {
+  FakeAudioStreams streams;
+  std::atomic<int> started = 0;
+  {
+    Player player(streams, [&](std::function<void()> body) {
+      ++started;
+      return std::thread(std::move(body));
+    });
+    for (int i = 0; i < 20; ++i) player.Play({a, b}, 1);
+    ASSERT_TRUE(streams.EndOpenStream());
+    ASSERT_TRUE(streams.WaitForLog(20 * 2 + 1)) << "the last playback did not move on to its second file";
+    EXPECT_EQ(streams.Log().back(), "open b.mp3");
+  }
+  EXPECT_EQ(started, 1);
   EXPECT_EQ(streams.OpenStreams(), 0u);
   EXPECT_EQ(streams.Faults(), Log{});
 }
