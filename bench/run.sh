@@ -2,7 +2,8 @@
 # make bench: builds the benchmark programs beside the Windows build and runs
 # them against their peers under the project's Wine environment.
 #   bench/run.sh REPO_ROOT [--only FIGURE] [--soak-minutes N]
-# FIGURE: cpu-per-audio-second, cell-click-block-p99, scaling-10000-clicks or
+# FIGURE: cpu-per-audio-second, cell-click-to-sound (with the other times to
+# sound), cell-click-block-p99, scaling-10000-clicks or
 # scaling-soak. --soak-minutes N adds the long-playback figure (N minutes of
 # sound through a cell; 30 for the usual figure, the default of
 # --only scaling-soak); without it that figure is left out.
@@ -38,6 +39,6 @@ case $only in
     bench sound_bench.py "${places[@]}"
     bench cell_bench.py "${places[@]}" --soak-minutes "$soak_minutes"
     ;;
-  cpu-per-audio-second) bench sound_bench.py "${places[@]}" --only "$only" ;;
+  cpu-per-audio-second | cell-click-to-sound) bench sound_bench.py "${places[@]}" --only "$only" ;;
   *) bench cell_bench.py "${places[@]}" --only "$only" --soak-minutes "$soak_minutes" ;;
 esac

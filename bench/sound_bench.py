@@ -15,6 +15,7 @@ inside the Windows program can be set beside them.
 """
 import argparse
 import array
+import ctypes
 import os
 import shutil
 import statistics
@@ -115,8 +116,46 @@ def xdotool(*args):
                           text=True).stdout
 
 
+class ButtonRelease:
+    """Releases mouse button 1 through one X connection kept open (XTest), so
+    that a click is timed from the moment the X server gets it: an xdotool
+    started for each click would add its own start-up, a few milliseconds
+    that belong to no program being measured."""
+
+    def __init__(self):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("cannot open the X display")
+
+    def release(self):
+        """Releases the button and returns once the server has the request;
+        the time stamp taken just before is the click's."""
+        start = now()
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XSync(self.display, 0)
+        return start
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
 def median(values):
     return statistics.median(values) if values else float("nan")
+
+
+def p95(values):
+    """The value that 95 in 100 trials do not exceed (nearest rank)."""
+    if not values:
+        return float("nan")
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, -(-95 * len(ordered) // 100) - 1)]
 
 
 def note_missing(what, values, trials):
@@ -174,16 +213,16 @@ class ClickWindow:
 
     def click_trials(self, monitor, trials, warmups):
         """(click-to-sound, Play-to-sound) in milliseconds, per trial. A click
-        is timed from the exec of the xdotool that releases the button: a push
+        is timed from the button's release reaching the X server: a push
         button acts when it is released."""
         xdotool("mousemove", "--window", self.window, 120, 60)
         clicks, plays = [], []
+        button = ButtonRelease()
         for trial in range(warmups + trials):
             monitor.wait_for_silence()
             xdotool("mousedown", 1)
             time.sleep(0.05)
-            start = now()
-            xdotool("mouseup", 1)
+            start = button.release()
             play = self.next_line("play", 10)
             first = monitor.first_sound(start, 5)
             if trial < warmups or first is None:
@@ -191,6 +230,7 @@ class ClickWindow:
             clicks.append((first - start) * 1000)
             if self.shared_clock:
                 plays.append((first - float(play[1])) * 1000)
+        button.close()
         return clicks, plays
 
     def close(self):
@@ -232,15 +272,16 @@ class ProgramCell:
         """Click-to-sound in milliseconds, per trial, timed as ClickWindow's."""
         xdotool("mousemove", "--window", self.window, *self.CELL_POINT)
         clicks = []
+        button = ButtonRelease()
         for trial in range(warmups + trials):
             monitor.wait_for_silence()
             xdotool("mousedown", 1)
             time.sleep(0.05)
-            start = now()
-            xdotool("mouseup", 1)
+            start = button.release()
             first = monitor.first_sound(start, 5)
             if trial >= warmups and first is not None:
                 clicks.append((first - start) * 1000)
+        button.close()
         return clicks
 
     def close(self):
@@ -350,6 +391,37 @@ def cpu_figure(exe, long):
           f"mpg123={median([o for o, _ in theirs]):.2f} unit=ms/s", flush=True)
 
 
+def click_figures(exe, dist, tone, decoded, trials):
+    """Click-to-sound through the bench window and through the program's own
+    cell, Play-to-sound, and the peers' exec-to-sound, in one recording."""
+    monitor = Monitor()
+    try:
+        window = ClickWindow(exe("click_window"), tone)
+        try:
+            clicks, plays = window.click_trials(monitor, trials, warmups=3)
+        finally:
+            window.close()
+        program = ProgramCell(dist, tone)
+        try:
+            cells = program.click_trials(monitor, trials, warmups=3)
+        finally:
+            program.close()
+        paplay = exec_to_sound(monitor, ["paplay", decoded], trials)
+        mpg123 = exec_to_sound(monitor, ["mpg123", "-q", "-o", "pulse", tone], trials)
+    finally:
+        monitor.close()
+    for what, values in (("click", clicks), ("cell", cells), ("paplay", paplay), ("mpg123", mpg123)):
+        note_missing(what, values, trials)
+    peers = f"paplay={median(paplay):.1f} mpg123={median(mpg123):.1f}"
+    print(f"bench click-to-sound ours={median(clicks):.1f} {peers} unit=ms", flush=True)
+    print(f"bench cell-click-to-sound ours={median(cells):.1f} {peers} ours-p95={p95(cells):.1f} "
+          f"paplay-p95={p95(paplay):.1f} unit=ms (the program's own window)", flush=True)
+    if plays:
+        print(f"bench play-to-sound ours={median(plays):.1f} {peers} unit=ms", flush=True)
+    else:
+        print(f"bench play-to-sound ours=n/a {peers} unit=ms (Wine's clock is not this one)", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--bin", required=True, help="folder of the bench_*.exe programs")
@@ -357,46 +429,18 @@ def main():
     parser.add_argument("--dist", required=True, help="the program's dist folder")
     parser.add_argument("--trials", type=int, default=30)
     parser.add_argument("--calls", type=int, default=1000)
-    parser.add_argument("--only", choices=["cpu-per-audio-second"],
-                        help="measure this figure alone")
+    parser.add_argument("--only", choices=["cpu-per-audio-second", "cell-click-to-sound"],
+                        help="measure this figure alone (cell-click-to-sound: with the other times to sound)")
     args = parser.parse_args()
     exe = lambda name: os.path.join(args.bin, f"bench_{name}.exe")
     tone, decoded, long = make_files(args.files)
-    if args.only == "cpu-per-audio-second":
+    if args.only != "cpu-per-audio-second":
+        click_figures(exe, args.dist, tone, decoded, args.trials)
+    if args.only is None:
+        subprocess.run(["wine", exe("play_block"), windows_path(tone), windows_path(decoded), str(args.calls), "40"],
+                       check=True)
+    if args.only != "cell-click-to-sound":
         cpu_figure(exe, long)
-        return
-
-    monitor = Monitor()
-    try:
-        window = ClickWindow(exe("click_window"), tone)
-        try:
-            clicks, plays = window.click_trials(monitor, args.trials, warmups=3)
-        finally:
-            window.close()
-        program = ProgramCell(args.dist, tone)
-        try:
-            cells = program.click_trials(monitor, args.trials, warmups=3)
-        finally:
-            program.close()
-        paplay = exec_to_sound(monitor, ["paplay", decoded], args.trials)
-        mpg123 = exec_to_sound(monitor, ["mpg123", "-q", "-o", "pulse", tone], args.trials)
-    finally:
-        monitor.close()
-    for what, values in (("click", clicks), ("cell", cells), ("paplay", paplay), ("mpg123", mpg123)):
-        note_missing(what, values, args.trials)
-    peers = f"paplay={median(paplay):.1f} mpg123={median(mpg123):.1f}"
-    print(f"bench click-to-sound ours={median(clicks):.1f} {peers} unit=ms", flush=True)
-    print(f"bench cell-click-to-sound ours={median(cells):.1f} {peers} unit=ms (the program's own window)",
-          flush=True)
-    if plays:
-        print(f"bench play-to-sound ours={median(plays):.1f} {peers} unit=ms", flush=True)
-    else:
-        print(f"bench play-to-sound ours=n/a {peers} unit=ms (Wine's clock is not this one)", flush=True)
-
-    subprocess.run(["wine", exe("play_block"), windows_path(tone), windows_path(decoded), str(args.calls), "40"],
-                   check=True)
-
-    cpu_figure(exe, long)
 
 
 if __name__ == "__main__":

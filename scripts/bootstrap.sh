@@ -12,7 +12,7 @@ PACKAGES=(
   wine wine64 fonts-wine fonts-wqy-microhei locales
   xvfb xdotool x11-utils openbox pulseaudio pulseaudio-utils
   # fixtures, assets and benchmark peers
-  sox libsox-fmt-mp3 lame ffmpeg espeak-ng imagemagick mpg123 python3
+  sox libsox-fmt-mp3 lame ffmpeg espeak-ng imagemagick mpg123 python3 libxtst6
 )
 
 log() { printf 'bootstrap: %s\n' "$*"; }
