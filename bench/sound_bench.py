@@ -292,9 +292,11 @@ class ProgramCell:
 
 def make_files(folder):
     """The tone the time-to-sound figures play, as MP3 and as its decoded WAV,
-    and a 5-minute 320 kbps MP3 for the CPU figure; made once."""
+    and a 5-minute 320 kbps MP3 for the CPU figure with its decoded WAV; made
+    once."""
     os.makedirs(folder, exist_ok=True)
-    tone, decoded, long = (os.path.join(folder, n) for n in ("tone.mp3", "tone.wav", "five_minutes.mp3"))
+    tone, decoded, long, long_decoded = (os.path.join(folder, n) for n in
+                                         ("tone.mp3", "tone.wav", "five_minutes.mp3", "five_minutes.wav"))
     if not os.path.exists(tone):
         source = os.path.join(folder, "tone_source.wav")
         subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", source, "synth", "0.3",
@@ -309,7 +311,9 @@ def make_files(folder):
                         "sine", "220-880", "sine", "330-1320", "pinknoise", "gain", "-12"], check=True)
         subprocess.run(["lame", "--quiet", "-b", "320", source, long], check=True)
         os.unlink(source)
-    return tone, decoded, long
+    if not os.path.exists(long_decoded):
+        subprocess.run(["mpg123", "-q", "-w", long_decoded, long], check=True)
+    return tone, decoded, long, long_decoded
 
 
 def process_cpu_seconds(pid):
@@ -345,32 +349,56 @@ def cpu_rates(pids, seconds):
     return [(a - b) * 1000 / elapsed for a, b in zip(after, before)]
 
 
-def cpu_per_second(command, settle, window, windows, server=None):
+def thread_cpu_seconds(pid):
+    """CPU seconds of each of the process's threads, summed by thread name."""
+    by_name = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/stat") as stat:
+                name, fields = stat.read().split("(", 1)[1].rsplit(")", 1)
+        except OSError:
+            continue  # the thread has ended
+        fields = fields.split()
+        seconds = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        by_name[name] = by_name.get(name, 0.0) + seconds
+    return by_name
+
+
+def cpu_per_second(command, settle, window, windows, server=None, threads=None):
     """Milliseconds of CPU per second of sound of the process that command
     starts (its own threads, all of them), over windows after settle seconds,
     as (own, server's share) per window. With server (pid, idle ms/s), the
     share is what the Wine server spent above its idle rate meanwhile: the
     work the process caused it. Wine runs a Windows program in the process
-    that `wine` execs into."""
+    that `wine` execs into. With threads (a dict), it is given the
+    milliseconds per second of each thread name over all the windows."""
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(settle)
         values = []
+        by_name, start = thread_cpu_seconds(process.pid), now()
         for _ in range(windows):
             if server is None:
                 values.append((cpu_rates([process.pid], window)[0], 0.0))
             else:
                 own, served = cpu_rates([process.pid, server[0]], window)
                 values.append((own, max(0.0, served - server[1])))
+        if threads is not None:
+            after, elapsed = thread_cpu_seconds(process.pid), now() - start
+            for name, seconds in after.items():
+                threads[name] = (seconds - by_name.get(name, 0.0)) * 1000 / elapsed
         return values
     finally:
         process.terminate()
         process.wait(timeout=30)
 
 
-def cpu_figure(exe, long):
+def cpu_figure(exe, long, long_decoded):
     """CPU per second of sound: our playback (the Wine server's share
-    included) beside mpg123's, each over the same windows of the same file."""
+    included) beside mpg123's, each over the same windows of the same file.
+    Beside them, for the record, what the system's own PlaySoundA costs
+    under Wine to play the same sound already decoded: the floor of Wine's
+    audio output, which no program under it goes below."""
     settle, span, windows = 3.0, 15.0, 3
     seconds = settle + span * windows + 5
     pid = wineserver_pid()
@@ -382,11 +410,18 @@ def cpu_figure(exe, long):
         server = (pid, cpu_rates([pid], span)[0])
         print(f"bench: cpu-per-audio-second: the Wine server idles at {server[1]:.2f} ms/s",
               file=sys.stderr)
+    threads = {}
     ours = cpu_per_second(["wine", exe("play_for"), windows_path(long), str(seconds)], settle, span, windows,
-                          server)
+                          server, threads)
+    floor = cpu_per_second(["wine", exe("play_for"), "--playsound", windows_path(long_decoded), str(seconds)],
+                           settle, span, windows, server)
     theirs = cpu_per_second(["mpg123", "-q", "-o", "pulse", long], settle, span, windows)
     print(f"bench: cpu-per-audio-second: ours in its own process {median([o for o, _ in ours]):.2f}, "
-          f"in the Wine server {median([s for _, s in ours]):.2f} ms/s", file=sys.stderr)
+          f"in the Wine server {median([s for _, s in ours]):.2f} ms/s; by thread: "
+          + ", ".join(f"{name} {rate:.2f}" for name, rate in sorted(threads.items(), key=lambda t: -t[1])
+                      if rate >= 0.05), file=sys.stderr)
+    print(f"bench: cpu-per-audio-second: PlaySoundA of the decoded sound under the same Wine "
+          f"{median([o + s for o, s in floor]):.2f} ms/s, Wine server included", file=sys.stderr)
     print(f"bench cpu-per-audio-second ours={median([o + s for o, s in ours]):.2f} "
           f"mpg123={median([o for o, _ in theirs]):.2f} unit=ms/s", flush=True)
 
@@ -433,14 +468,14 @@ def main():
                         help="measure this figure alone (cell-click-to-sound: with the other times to sound)")
     args = parser.parse_args()
     exe = lambda name: os.path.join(args.bin, f"bench_{name}.exe")
-    tone, decoded, long = make_files(args.files)
+    tone, decoded, long, long_decoded = make_files(args.files)
     if args.only != "cpu-per-audio-second":
         click_figures(exe, args.dist, tone, decoded, args.trials)
     if args.only is None:
         subprocess.run(["wine", exe("play_block"), windows_path(tone), windows_path(decoded), str(args.calls), "40"],
                        check=True)
     if args.only != "cell-click-to-sound":
-        cpu_figure(exe, long)
+        cpu_figure(exe, long, long_decoded)
 
 
 if __name__ == "__main__":
