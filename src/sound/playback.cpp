@@ -29,6 +29,8 @@ void Playback::Release() {
     stream.reset();
   }
   events.Push(PlaybackEvent::EndWorker);
+  std::unique_lock lock(mutex);
+  workEndedChanged.wait(lock, [this] { return workEnded; });
 }
 
 void Playback::Start() {
@@ -87,6 +89,15 @@ std::optional<Playback::Clock::time_point> Playback::MoveToNextFile() {
 }
 
 void Playback::Work() {
+  HandleEvents();
+  {
+    std::lock_guard lock(mutex);
+    workEnded = true;
+  }
+  workEndedChanged.notify_all();
+}
+
+void Playback::HandleEvents() {
   while (events.Take() == PlaybackEvent::EndOfFile) {
     std::unique_lock lock(mutex);
     if (released) return;

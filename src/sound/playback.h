@@ -3,6 +3,7 @@
 // The Player's worker (playback_worker.h) moves it from one file to the next.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,7 +46,9 @@ class Playback {
   void Pause();
 
   // For good: the stream, if any, is closed (its queued sound dropped at
-  // once), no file starts after it, and Work returns. Does not wait for Work.
+  // once), the worker is told to end its work on the playback, and Release
+  // waits until it has; no file starts after it. Only for a playback handed
+  // to a worker (PlaybackWorker::Hand).
   void Release();
 
   // The worker's part: handles each end of a file until the playback has
@@ -55,6 +58,7 @@ class Playback {
  private:
   using Clock = std::chrono::steady_clock;
 
+  void HandleEvents();
   void StartFile();
   std::optional<Clock::time_point> MoveToNextFile();
 
@@ -67,6 +71,8 @@ class Playback {
   PlaybackState state = PlaybackState::Stopped;
   std::unique_ptr<AudioStream> stream;
   bool released = false;
+  bool workEnded = false;
+  std::condition_variable workEndedChanged;
   // Bookkeeping of an endless playback's current pass (see MoveToNextFile).
   bool openedThisPass = false;
   Clock::time_point passStarted;

@@ -1,9 +1,9 @@
 #pragma once
 // The one thread that moves every playback of a Player from one file to the
 // next. It starts with the first playback and lives as long as the Player:
-// a thread started for each Play and waited for at its release cost the
-// caller of Play about a millisecond under Wine, before the new sound could
-// even begin to open.
+// starting a thread for each Play and waiting for it to end at its release
+// cost the caller of Play about a millisecond under Wine, before the new
+// sound could even begin to open.
 
 #include <condition_variable>
 #include <deque>
@@ -18,9 +18,10 @@ namespace soundboard {
 class Playback;
 
 // Playbacks are handed over in the order they were made, and the worker runs
-// each one's Work until it returns: when the playback has finished, or at once
-// once it is released. The worker holds a share of the playback meanwhile, so
-// releasing one never waits for the worker.
+// each one's Work until it returns: when the playback has finished, or once it
+// is released (which waits for that). Each playback thus has one worker
+// thread, the same for all, and a Play neither starts nor ends a thread. The
+// worker holds a share of the playback while it works on it.
 class PlaybackWorker {
  public:
   explicit PlaybackWorker(ThreadStarter startThread);

@@ -45,7 +45,7 @@ void Player::Pause() noexcept {
 void Player::Stop() noexcept {
   if (!current) return;
   current->Release();
-  current.reset();  // the worker may still hold it until its Work returns
+  current.reset();
 }
 
 }  // namespace soundboard

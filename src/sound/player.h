@@ -29,8 +29,9 @@ class Player final : public PlayControls {
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
-  // Releases the current playback whatever the arguments (its sound stops
-  // before Play goes on), then plays the non-empty paths in order: repeatCount n > 0 passes over the list, none for 0, without end
+  // Releases the current playback whatever the arguments (the sound stops, and
+  // Play waits until the worker has ended its work on it), then plays the
+  // non-empty paths in order: repeatCount n > 0 passes over the list, none for 0, without end
   // for any negative value. Returns once the first file is opened.
   void Play(const std::vector<std::string>& paths, int32_t repeatCount) noexcept override;
 
