@@ -18,6 +18,11 @@ namespace {
 // nor to a pause or a release (the device is stopped, not drained).
 constexpr REFERENCE_TIME kBufferDuration = 250 * 10000;  // 250 ms in 100-ns units
 
+// The program's one audio session: every stream joins it. A stream opened
+// without a session of its own would be given a new session each time, and
+// Wine keeps each of those until the process ends (some 400 bytes a sound).
+constexpr GUID kProgramSession = {0x80ad949d, 0xfecb, 0x4b32, {0x9b, 0x55, 0x43, 0x81, 0x1b, 0xd2, 0xa0, 0x41}};
+
 struct ComRelease {
   void operator()(IUnknown* object) const { object->Release(); }
 };
@@ -113,7 +118,7 @@ std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm) {
     flags |= AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
   }
   if (FAILED(client->Initialize(AUDCLNT_SHAREMODE_SHARED, flags, kBufferDuration, 0, &format.Format,
-                                nullptr))) {
+                                &kProgramSession))) {
     return nullptr;
   }
   UINT32 bufferFrames = 0;
