@@ -27,7 +27,10 @@ from sound_bench import ClickWindow, ProgramCell, process_cpu_seconds
 BLOCK_CALLS = 1000
 BLOCK_INTERVAL_MS = 40  # the sound of one click still plays at the next
 SCALING_CLICKS = 10000
-WARMUP_CLICKS = 100  # what the first sounds load once (DLLs, devices) is not growth
+# What the first sounds load once (DLLs, devices) and the size the heaps reach
+# with sounds cut off at this rate is not growth: a plain loop of Play calls
+# climbs for its first thousand sounds, then holds within a few hundred KB.
+WARMUP_CLICKS = 1000
 SETTLE_SECONDS = 3.0
 
 
@@ -91,17 +94,23 @@ def scaling_line(figure, before, after, extra=""):
 
 
 def clicks_figure(clicks, dist, files):
-    """Before: after the warm-up clicks; after: 10,000 more in a row. Each
-    click cuts off the sound of the one before."""
+    """Before: after the warm-up clicks; after: 10,000 more in a row, with
+    what the program holds halfway told too. Each click cuts off the sound of
+    the one before."""
     program = ProgramCell(dist, files["ten_seconds.mp3"])
     try:
         clicks("burst", "board", WARMUP_CLICKS)
         before = usage(clicks)
-        burst = clicks("burst", "board", SCALING_CLICKS)
+        first_half = clicks("burst", "board", SCALING_CLICKS // 2)
+        halfway = usage(clicks)
+        second_half = clicks("burst", "board", SCALING_CLICKS - SCALING_CLICKS // 2)
         after = usage(clicks)
     finally:
         program.close()
-    print(f"bench: scaling-{SCALING_CLICKS}-clicks: {burst['seconds']:.0f} s of clicks", file=sys.stderr)
+    seconds = first_half["seconds"] + second_half["seconds"]
+    print(f"bench: scaling-{SCALING_CLICKS}-clicks: {seconds:.0f} s of clicks; halfway "
+          f"handles={halfway['handles']:.0f} threads={halfway['threads']:.0f} "
+          f"private-mb={halfway['private-bytes'] / 2**20:.1f}", file=sys.stderr)
     scaling_line(f"scaling-{SCALING_CLICKS}-clicks", before, after)
 
 
