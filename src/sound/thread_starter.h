@@ -1,5 +1,5 @@
 #pragma once
-// How the Player starts a playback's worker thread.
+// How the Player starts the worker thread of its playbacks.
 
 #include <functional>
 #include <thread>
