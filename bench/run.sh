@@ -31,7 +31,7 @@ cmake --build "$build" --target soundboard bench_click_window bench_play_block b
   bench_plain_skin_library
 
 export SOUNDBOARD_ISOLATED=1
-bench() { scripts/winenv.sh run build/win python3 "$root/bench/$1" "${@:2}"; }
+bench() { scripts/winenv.sh run "$build" python3 "$root/bench/$1" "${@:2}"; }
 places=(--bin "$root/$build/bench" --files "$root/$build/bench-files" --dist "$root/$build/dist")
 case $only in
   "")
