@@ -151,11 +151,12 @@ def median(values):
 
 
 def p95(values):
-    """The value that 95 in 100 trials do not exceed (nearest rank)."""
+    """The value below which 95 in 100 of the values lie, picked as
+    bench/percentile.h picks it."""
     if not values:
         return float("nan")
     ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, -(-95 * len(ordered) // 100) - 1)]
+    return ordered[min(len(ordered) - 1, int(0.95 * len(ordered)))]
 
 
 def note_missing(what, values, trials):
@@ -316,10 +317,16 @@ def make_files(folder):
     return tone, decoded, long, long_decoded
 
 
+def stat_cpu_seconds(path):
+    """The name and the user plus system CPU seconds in a /proc stat file."""
+    with open(path) as stat:
+        name, fields = stat.read().split("(", 1)[1].rsplit(")", 1)
+    fields = fields.split()
+    return name, (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def process_cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return stat_cpu_seconds(f"/proc/{pid}/stat")[1]
 
 
 def wineserver_pid():
@@ -354,12 +361,9 @@ def thread_cpu_seconds(pid):
     by_name = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
-            with open(f"/proc/{pid}/task/{task}/stat") as stat:
-                name, fields = stat.read().split("(", 1)[1].rsplit(")", 1)
+            name, seconds = stat_cpu_seconds(f"/proc/{pid}/task/{task}/stat")
         except OSError:
             continue  # the thread has ended
-        fields = fields.split()
-        seconds = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
         by_name[name] = by_name.get(name, 0.0) + seconds
     return by_name
 
