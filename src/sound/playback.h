@@ -25,9 +25,10 @@ enum class PlaybackState {
 
 // Threads: Start, Pause and Release run on the user-interface thread; the
 // worker runs Work, which handles the end of each file; the stream's threads
-// only push events. The user-interface thread and the worker change state and stream
-// only under `mutex`, so their changes never interleave; the stream's threads
-// never take it, so destroying a stream under it cannot deadlock.
+// only push events. The user-interface thread and the worker change state
+// and stream only under `mutex`, so their changes never interleave; the
+// stream's threads never take it, so destroying a stream under it cannot
+// deadlock.
 class Playback {
  public:
   // files: at least one, none empty. passesLeft: n > 0 passes, 0 without end.

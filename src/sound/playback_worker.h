@@ -21,7 +21,8 @@ class Playback;
 // each one's Work until it returns: when the playback has finished, or once it
 // is released (which waits for that). Each playback thus has one worker
 // thread, the same for all, and a Play neither starts nor ends a thread. The
-// worker holds a share of the playback while it works on it.
+// worker holds a share of the playback while it works on it: Work still
+// signals the end of its work after Release, woken by that, may have returned.
 class PlaybackWorker {
  public:
   explicit PlaybackWorker(ThreadStarter startThread);
