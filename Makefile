@@ -2,7 +2,8 @@
 # make test  install what is missing, build, run every test
 # make bench run the benchmarks against their peers; BENCH_ARGS="--soak-minutes 30" adds
 #            the long-playback figure (see bench/run.sh)
-# make sounds    make the 46 sound files in assets/sounds again (not part of test)
+# make sounds    make the 46 sound files in assets/sounds again (not part of test), and
+#                build/sounds-contact-sheet.png: their 46 spectrograms on one sheet
 # make package   the release zip: build/舞台音效板-VERSION.zip
 SHELL := /bin/bash
 BUILD := build
@@ -51,6 +52,7 @@ bench: build-win
 sounds:
 	bash scripts/bootstrap-assets.sh
 	python3 tools/make_sounds.py
+	python3 tools/make_contact_sheet.py $(BUILD)/sounds-contact-sheet.png
 
 package: dist
 	python3 scripts/package.py dist $(BUILD)

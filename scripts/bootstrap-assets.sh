@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the sound generator needs beyond scripts/bootstrap.sh: the
-# synthesizer and its General MIDI sound font. Only what is missing, as root;
-# the build and the tests do not need these.
+# Installs what the sound generator and its contact sheet of spectrograms need
+# (make sounds), also without scripts/bootstrap.sh: beyond it, the synthesizer
+# and its General MIDI sound font. Only what is missing, as root; the build and
+# the tests do not need these.
 set -euo pipefail
 
-PACKAGES=(sox libsox-fmt-mp3 lame ffmpeg espeak-ng fluidsynth fluid-soundfont-gm python3)
+PACKAGES=(sox libsox-fmt-mp3 lame ffmpeg espeak-ng fluidsynth fluid-soundfont-gm python3
+  imagemagick fontconfig fonts-wqy-microhei)
 
 todo=()
 for p in "${PACKAGES[@]}"; do
