@@ -28,26 +28,47 @@ def noise(rng, sec):
     return array.array("d", (rng.uniform(-1.0, 1.0) for _ in range(samples(sec))))
 
 
-def buzz(rng, sec, f0, amp, vibrato=(5.5, 0.0), jitter=0.0, breath=0.0, shape=1.0):
-    """A voiced source: a band-rich pulse train whose pitch follows f0(t) and
-    level amp(t) (callables of seconds), with vibrato (rate Hz, depth as a
-    fraction of f0), a slow random wander of pitch (jitter, fraction) and
-    aspiration noise (breath, 0..1). shape > 1 makes the pulse narrower and
-    harsher."""
+def _blep(t, dt):
+    """The polynomial band-limited step's correction at phase t (0..1) for a
+    phase step of dt: what keeps a sawtooth's jump from folding tones back
+    from above half the sample rate."""
+    if t < dt:
+        t /= dt
+        return t + t - t * t - 1.0
+    if t > 1.0 - dt:
+        t = (t - 1.0) / dt
+        return t * t + t + t + 1.0
+    return 0.0
+
+
+def buzz(rng, sec, f0, amp, vibrato=(5.5, 0.0), jitter=0.0, breath=0.0, shape=1.0, rough=0.0):
+    """A voiced source: a band-limited pulse train whose pitch follows f0(t)
+    and level amp(t) (callables of seconds), with vibrato (rate Hz, depth as a
+    fraction of f0), a slow random wander of pitch (jitter, fraction),
+    aspiration noise (breath, 0..1) and roughness (rough: each cycle's length
+    and level drawn anew, a fraction; a strained or crying voice). shape > 1
+    makes the pulse narrower and harsher."""
     out = array.array("d", bytes(8 * samples(sec)))
     phase = 0.0
     wander = 0.0
+    cycle_pitch, cycle_level = 1.0, 1.0
     vib_rate, vib_depth = vibrato
     for i in range(len(out)):
         t = i / RATE
         if i % 64 == 0:
             wander += (rng.uniform(-1.0, 1.0) - wander * 0.05) * jitter
-        f = f0(t) * (1.0 + vib_depth * math.sin(2 * math.pi * vib_rate * t) + wander)
-        phase += f / RATE
-        phase -= math.floor(phase)
+        f = f0(t) * (1.0 + vib_depth * math.sin(2 * math.pi * vib_rate * t) + wander) * cycle_pitch
+        dt = min(f / RATE, 0.5)
+        phase += dt
+        if phase >= 1.0:
+            phase -= math.floor(phase)
+            if rough:
+                cycle_pitch = 1.0 + rng.uniform(-rough, rough)
+                cycle_level = 1.0 + rng.uniform(-2 * rough, 2 * rough)
         saw = 1.0 - 2.0 * phase
         pulse = saw if shape == 1.0 else math.copysign(abs(saw) ** shape, saw)
-        a = amp(t)
+        pulse += _blep(phase, dt)  # both jump from -1 to +1 as the phase wraps
+        a = amp(t) * cycle_level
         out[i] = a * ((1.0 - breath) * pulse + breath * rng.uniform(-1.0, 1.0))
     return out
 
