@@ -5,7 +5,7 @@
 # the tests do not need these.
 set -euo pipefail
 
-PACKAGES=(sox libsox-fmt-mp3 lame ffmpeg espeak-ng fluidsynth fluid-soundfont-gm python3
+PACKAGES=(sox libsox-fmt-mp3 lame ffmpeg espeak-ng fluidsynth fluid-soundfont-gm fluid-soundfont-gs python3
   imagemagick fontconfig fonts-wqy-microhei)
 
 todo=()

@@ -1,20 +1,23 @@
 #!/usr/bin/env python3
 """Makes the 46 sound files that lie beside the program, in assets/sounds/,
-from nothing but synthesis, speech and a General MIDI sound font (see
-assets/sounds/SOURCES.md), and prints for each its length, peak and loudness.
+from synthesis, speech and the recordings of two sound fonts (see
+assets/sounds/SOURCES.md), and prints for each what it is made of, its
+length, true peak and loudness, whole and through a small speaker.
 
     tools/make_sounds.py            all files
     tools/make_sounds.py 狗叫.mp3   only the files named
 
 Every file is mono MPEG-1 Layer III at 44.1 kHz and 96 kbps CBR with LAME's
 tag (the program drops the encoder delay that the tag records), starts with
-its sound, ends with a short fade, peaks below -1 dBFS after decoding and is
-levelled to one integrated loudness. The random numbers of each recipe are
+its sound, keeps no pause longer than LONGEST_GAP and no silence at its end,
+holds nothing below LOW_CUT_HZ, has a true peak below -1 dBTP after decoding
+and is levelled to one integrated loudness. The random numbers of each recipe are
 seeded from its file name, so a run makes the same files again.
 
-Needs sox, lame, ffmpeg, espeak-ng, fluidsynth and fluid-soundfont-gm
+Needs sox, lame, ffmpeg, espeak-ng, fluidsynth, fluid-soundfont-gm and -gs
 (scripts/bootstrap-assets.sh installs them; `make sounds` runs both).
 """
+import array
 import math
 import os
 import re
@@ -31,6 +34,7 @@ sys.path.insert(0, HERE)
 
 import sound_synth as s  # noqa: E402
 import sound_tools as t  # noqa: E402
+from sound_figures import ebur128, measure  # noqa: E402
 from sound_recipes import RECIPES  # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -38,12 +42,16 @@ OUT = os.path.join(ROOT, "assets", "sounds")
 CATALOGUE = os.path.join(ROOT, "src", "sound", "sound_catalogue.cpp")
 
 TARGET_LUFS = -20.0
-CEILING_DBFS = -1.6      # before encoding; the decoded MP3 may overshoot a little
-DECODED_MAX_DBFS = -1.1  # after decoding
+CEILING_DBFS = -1.6      # sample peak before encoding
+TRUE_PEAK_MAX = -1.2     # dBTP after encoding and decoding (the encoder's reconstruction overshoots)
 BITRATE_KBPS = 96
 LONGEST = 9.8            # seconds
 SHORTEST = 0.5       # the loudness meter needs a 0.4 s block
 FADE_OUT = 0.06
+LOW_CUT_HZ = 25          # below it: nothing a speaker plays, only headroom spent (and the DC offset)
+QUIET_DBFS = -47.0       # a 10 ms frame this quiet counts as silence (with room to spare below -50)
+LONGEST_GAP = 0.4        # seconds of silence that a pause inside a sound may keep
+FRAME = 0.01
 
 
 def catalogue_files():
@@ -56,29 +64,69 @@ def db(x):
     return 20 * math.log10(x) if x > 0 else float("-inf")
 
 
-def trimmed(x, keep_tail):
-    """The sound from its first audible sample (less half a millisecond) to the
-    end of its last audible one, a 1 ms fade in and a short fade out; cut to
-    LONGEST seconds, padded to SHORTEST."""
+def trimmed(x):
+    """The sound from its first audible sample (less half a millisecond) on,
+    with a 1 ms fade in; cut to LONGEST seconds with a fade, padded to
+    SHORTEST."""
     top = s.peak(x)
     first = next(i for i, v in enumerate(x) if abs(v) > 0.02 * top)
-    end = len(x)
-    if not keep_tail:
-        last = max(i for i, v in enumerate(x) if abs(v) > 0.001 * top)
-        end = min(len(x), last + s.samples(0.03))
-    y = x[max(0, first - s.samples(0.0005)):end]
-    fade = s.samples(FADE_OUT)
+    y = x[max(0, first - s.samples(0.0005)):]
     if len(y) > s.samples(LONGEST):
         y = y[:s.samples(LONGEST)]
-        fade = s.samples(0.4)
+        faded_out(y, s.samples(0.4))
     if len(y) < s.samples(SHORTEST):
         y.extend(s.silence(SHORTEST - s.seconds(len(y))))
-    fade = min(fade, len(y) // 4)
     fade_in = s.samples(0.001)
     for i in range(fade_in):
         y[i] *= i / fade_in
-    for i in range(fade):
-        y[len(y) - 1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / fade)
+    return y
+
+
+def faded_out(y, n):
+    n = min(n, len(y) // 4)
+    for i in range(n):
+        y[len(y) - 1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / n)
+
+
+def quiet_frames(x):
+    """For each 10 ms frame of x: whether its RMS is below QUIET_DBFS."""
+    n = s.samples(FRAME)
+    limit = n * 10 ** (QUIET_DBFS / 10)
+    return [sum(v * v for v in x[k:k + n]) < limit for k in range(0, len(x), n)]
+
+
+def without_dead_air(x, keep_tail):
+    """x with every silence inside it shortened to LONGEST_GAP (its middle
+    cut out: the cut lies where nothing sounds) and, unless keep_tail, its
+    silent end cut off 30 ms after the last sound and faded out."""
+    n = s.samples(FRAME)
+    quiet = quiet_frames(x)
+    end = len(quiet)
+    if not keep_tail:
+        while end > 1 and quiet[end - 1]:
+            end -= 1
+        end = min(len(quiet), end + 3)
+    keep = s.samples(LONGEST_GAP) // n
+    kept = []
+    k = 0
+    while k < end:
+        run = k
+        while run < end and quiet[run]:
+            run += 1
+        inside = k > 0 and run < end
+        if inside and run - k > keep:
+            kept += list(range(k, k + keep // 2)) + list(range(run - keep // 2, run))
+            k = run
+        else:
+            kept.append(k)
+            k += 1
+    y = array.array("d")
+    for k in kept:
+        y.extend(x[k * n:(k + 1) * n])
+    if not keep_tail:
+        faded_out(y, s.samples(FADE_OUT))
+    if len(y) < s.samples(SHORTEST):
+        y.extend(s.silence(SHORTEST - s.seconds(len(y))))
     return y
 
 
@@ -113,7 +161,7 @@ def levelled(x, tmp, ceiling):
     probe = os.path.join(tmp, "probe.wav")
     for _ in range(8):
         s.write(probe, x)
-        gain = 10 ** ((TARGET_LUFS - t.loudness(probe)) / 20)
+        gain = 10 ** ((TARGET_LUFS - ebur128(probe)[0]) / 20)
         x = type(x)("d", (v * gain for v in x))
         if s.peak(x) <= ceiling * 1.0001:
             return x
@@ -121,34 +169,35 @@ def levelled(x, tmp, ceiling):
     return x
 
 
-def decoded(mp3, tmp):
-    """The MP3 as the player hears it: the encoder delay that LAME's tag
-    records is dropped (ffmpeg does that too)."""
-    out = os.path.join(tmp, "decoded.wav")
-    t.run("ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", mp3, "-ac", "1", "-c:a", "pcm_s16le", out)
+def low_cut(x, tmp):
+    """x without what lies below LOW_CUT_HZ: its DC offset and rumble."""
+    raw, out = os.path.join(tmp, "lowcut.raw.wav"), os.path.join(tmp, "lowcut.wav")
+    s.write(raw, x)
+    t.sox(raw, out, "highpass", LOW_CUT_HZ, "highpass", LOW_CUT_HZ)
     return s.read(out)
 
 
 def make(name, tmp):
-    make_wav, keep_tail = RECIPES[name]
+    make_wav, keep_tail, _ = RECIPES[name]
     rng = random.Random(zlib.crc32(name.encode("utf-8")))
     work = os.path.join(tmp, "work")
     os.makedirs(work)
-    x = trimmed(s.read(make_wav(rng, work)), keep_tail)
-    mp3 = os.path.join(OUT, name)
     ceiling = 10 ** (CEILING_DBFS / 20)
-    for _ in range(4):
-        final = os.path.join(tmp, "final.wav")
+    x = trimmed(low_cut(s.read(make_wav(rng, work)), tmp))
+    x = without_dead_air(levelled(x, tmp, ceiling), keep_tail)
+    mp3 = os.path.join(OUT, name)
+    final = os.path.join(tmp, "final.wav")
+    for _ in range(6):
         s.write(final, levelled(x, tmp, ceiling))
         t.run("lame", "--quiet", "-m", "m", "--cbr", "-b", BITRATE_KBPS, "-q", 2, "--noreplaygain", final, mp3)
-        over = db(s.peak(decoded(mp3, tmp))) - DECODED_MAX_DBFS
+        over = ebur128(mp3)[1] - TRUE_PEAK_MAX
         if over <= 0:
             break
         ceiling *= 10 ** (-(over + 0.1) / 20)
+    else:
+        sys.exit(f"make_sounds: {name} keeps a true peak {over:.1f} dB above {TRUE_PEAK_MAX} dBTP")
     shutil.rmtree(work)
-    sound = decoded(mp3, tmp)
-    return {"name": name, "seconds": s.seconds(len(sound)), "peak": db(s.peak(sound)),
-            "lufs": t.loudness(mp3), "bytes": os.path.getsize(mp3)}
+    return name, RECIPES[name][2], measure(mp3)
 
 
 def main(names):
@@ -160,16 +209,20 @@ def main(names):
     os.makedirs(OUT, exist_ok=True)
     wanted = [n for n in files if n in names] if names else files
     rows = []
+    print(f"{'file':<16}{'made':<32}{'length':>8}{'true peak':>11}{'loudness':>11}{'> 200 Hz':>11}")
     for name in wanted:
         with tempfile.TemporaryDirectory() as tmp:
             rows.append(make(name, tmp))
-        r = rows[-1]
-        print(f"{r['name']:<24}{r['seconds']:7.2f} s{r['peak']:8.2f} dBFS{r['lufs']:8.1f} LUFS{r['bytes']:8d} B",
-              flush=True)
+        name, kind, f = rows[-1]
+        # A Chinese character takes two columns of the terminal.
+        pad = 16 - sum(2 if ord(c) > 0x2E80 else 1 for c in name)
+        print(f"{name}{' ' * max(pad, 1)}{kind:<32}{f.seconds:6.2f} s{f.true_peak_dbtp:6.1f} dBTP"
+              f"{f.lufs:6.1f} LUFS{f.lufs_highpassed:6.1f} LUFS", flush=True)
     total = sum(os.path.getsize(os.path.join(OUT, n)) for n in files if os.path.exists(os.path.join(OUT, n)))
-    median = statistics.median(r["lufs"] for r in rows)
+    loudness = [f.lufs for _, _, f in rows]
+    median = statistics.median(loudness)
     print(f"{len(rows)} files made; loudness median {median:.1f} LUFS, "
-          f"spread {min(r['lufs'] for r in rows) - median:+.1f} to {max(r['lufs'] for r in rows) - median:+.1f} LU")
+          f"spread {min(loudness) - median:+.1f} to {max(loudness) - median:+.1f} LU")
     print(f"whole set: {total} bytes ({total / 1e6:.2f} MB)")
 
 

@@ -3,9 +3,11 @@ random.Random (seeded from the file name, so a recipe changes only its own
 file) and a scratch folder, and returns the path of a mono WAV. make_sounds.py
 then trims, fades, levels and encodes it.
 """
+import array
 import math
 import os
 
+import sound_lines as lines
 import sound_synth as s
 import sound_tools as t
 from sound_voices import crowd, formants, laugh, voiced
@@ -13,11 +15,15 @@ from sound_voices import crowd, formants, laugh, voiced
 RECIPES = {}
 
 
-def recipe(file_name, keep_tail=False):
-    """Registers a recipe for file_name. keep_tail: the silence at its end is
-    part of the sound and stays."""
+RECORDED, SYNTHESISED, SPOKEN = "recorded", "synthesised", "spoken"
+
+
+def recipe(file_name, *kinds, keep_tail=False):
+    """Registers a recipe for file_name, made of kinds of material (recorded,
+    synthesised, spoken; the main one first). keep_tail: the silence at its
+    end is part of the sound and stays."""
     def register(make):
-        RECIPES[file_name] = (make, keep_tail)
+        RECIPES[file_name] = (make, keep_tail, " + ".join(kinds))
         return make
     return register
 
@@ -40,6 +46,14 @@ def decay(tau):
     return lambda x: math.exp(-x / tau)
 
 
+def take(tmp, name, program, key=60, seconds=2.0, velocity=110, *effects, font=t.GS_FONT):
+    """One recorded effect of the sound fonts (see sound_tools.take); returns
+    the path."""
+    path = wav(tmp, name)
+    t.take(path, program, key, seconds, velocity, *effects, font=font)
+    return path
+
+
 # ---- guns -------------------------------------------------------------------
 
 def shot(rng, crack_tau, body_tau, thump_hz):
@@ -53,56 +67,82 @@ def shot(rng, crack_tau, body_tau, thump_hz):
     return out
 
 
-@recipe("手枪声音.mp3")
+@recipe("手枪声音.mp3", RECORDED, SYNTHESISED)
 def pistol(rng, tmp):
-    dry = write(tmp, "pistol.dry", shot(rng, 0.008, 0.05, 120), "lowpass", "7000", "bass", "+6", "overdrive", "8")
-    return write(tmp, "pistol", s.add(s.read(dry), s.silence(1.2), 0.0),
-                 "reverb", "70", "40", "45", "100", "15", "-3")
+    shot_take = take(tmp, "pistol.take", t.GUNSHOT, 62, 1.2, font=t.GM_FONT)
+    crack = write(tmp, "pistol.crack", shot(rng, 0.004, 0.03, 140), "highpass", "1500", "overdrive", "6")
+    out = s.read(shot_take)
+    s.add(out, s.read(crack), 0.0, 0.35)
+    return write(tmp, "pistol", s.add(out, s.silence(0.8), len(out) / s.RATE),
+                 "reverb", "50", "40", "35", "100", "10", "-4")
 
 
-@recipe("开枪.mp3")
+@recipe("开枪.mp3", RECORDED, SYNTHESISED)
 def rifle(rng, tmp):
-    dry = write(tmp, "rifle.dry", shot(rng, 0.012, 0.09, 90), "lowpass", "5500", "bass", "+8", "overdrive", "12")
-    return write(tmp, "rifle", s.add(s.read(dry), s.silence(3.0), 0.0),
+    shot_take = take(tmp, "rifle.take", t.GUNSHOT, 55, 1.5, font=t.GM_FONT)
+    crack = write(tmp, "rifle.crack", shot(rng, 0.006, 0.05, 90), "highpass", "1200", "overdrive", "8")
+    out = s.read(shot_take)
+    s.add(out, s.read(crack), 0.0, 0.3)
+    return write(tmp, "rifle", s.add(out, s.silence(2.5), len(out) / s.RATE),
                  "reverb", "60", "50", "80", "100", "20", "-2", "echo", "0.9", "0.8", "420", "0.45", "900", "0.25",
                  "1500", "0.12")
 
 
-@recipe("机枪扫射.mp3")
+@recipe("机枪扫射.mp3", RECORDED, SYNTHESISED)
 def machine_gun(rng, tmp):
-    out = s.silence(2.6)
-    for k in range(16):
-        s.add(out, shot(rng, 0.006, 0.035, 110), k * 0.085 + rng.uniform(0, 0.004), rng.uniform(0.8, 1.0))
-    return write(tmp, "mg", out, "lowpass", "6000", "bass", "+6", "overdrive", "10",
-                 "reverb", "40", "50", "40", "100", "10", "-3")
+    burst_take = take(tmp, "mg.take", t.MACHINE_GUN, 60, 2.0)
+    out = s.read(burst_take)
+    shots = s.silence(2.1)
+    for k in range(24):
+        s.add(shots, shot(rng, 0.004, 0.025, 120), k * 0.085 + rng.uniform(0, 0.004), rng.uniform(0.7, 1.0))
+    shots = write(tmp, "mg.shots", shots, "highpass", "300", "lowpass", "7000", "overdrive", "8")
+    s.add(out, s.read(shots), 0.0, 0.45)
+    out = s.shaped(out, s.envelope([(0, 1.0), (1.9, 1.0), (2.1, 0.0)]))
+    return write(tmp, "mg", out, "reverb", "40", "50", "40", "100", "10", "-3")
 
 
-@recipe("给枪上膛.mp3")
+def metal_click(rng, partials, tau, level=1.0):
+    """A click of metal on metal: a hard tick and a few short inharmonic rings
+    (frequency Hz, level) that die within tau seconds."""
+    out = s.burst(rng, 0.0002, 0.0015)
+    rings = [(f * rng.uniform(0.97, 1.03), lv, tau * rng.uniform(0.6, 1.0), 0.0002) for f, lv in partials]
+    s.add(out, s.sines(tau * 6, rings), 0.0, level)
+    return out
+
+
+@recipe("给枪上膛.mp3", SYNTHESISED)
 def gun_cock(rng, tmp):
-    def click(f1, f2, tau):
-        return s.add(s.burst(rng, 0.0003, 0.003), s.sines(tau * 8, [(f1, 0.5, tau, 0.0002), (f2, 0.3, tau * 0.7, 0.0002)]), 0)
-    out = s.silence(0.9)
-    s.add(out, click(2900, 4700, 0.012), 0.0, 1.0)           # the slide lets go
-    slide = s.shaped(s.noise(rng, 0.18), lambda x: 0.25 * math.sin(math.pi * x / 0.18))
-    s.add(out, slide, 0.02, 1.0)                               # metal slides back
-    s.add(out, click(2200, 3600, 0.018), 0.2, 0.9)            # back stop
-    s.add(out, s.shaped(s.noise(rng, 0.1), lambda x: 0.2 * math.sin(math.pi * x / 0.1)), 0.32, 1.0)
-    s.add(out, click(1700, 3100, 0.03), 0.42, 1.3)            # forward: locked
-    return write(tmp, "cock", out, "highpass", "400", "equalizer", "3000", "1o", "6",
-                 "reverb", "20", "50", "15", "100", "0", "-6")
+    pull = [(2300, 0.6), (3700, 0.5), (5200, 0.35), (7900, 0.2)]
+    home = [(1500, 0.7), (2600, 0.5), (4100, 0.4), (6300, 0.2)]
+    grind = s.shaped(s.noise(rng, 0.16), lambda x: 0.18 * math.sin(math.pi * x / 0.16) * (0.6 + 0.4 * math.sin(x * 700)))
+    grind = write(tmp, "cock.grind", grind, "bandpass", "3200", "0.8o")
+    out = s.silence(0.8)
+    s.add(out, metal_click(rng, pull, 0.012), 0.0, 1.0)      # the slide is caught
+    s.add(out, s.read(grind), 0.015, 0.5)                    # and pulled back over the frame
+    s.add(out, metal_click(rng, pull, 0.02), 0.19, 0.8)      # against its stop
+    s.add(out, s.read(grind), 0.30, 0.4)                     # let go: it runs forward
+    s.add(out, metal_click(rng, home, 0.035), 0.42, 1.3)     # locked
+    return write(tmp, "cock", out, "highpass", "500", "reverb", "20", "50", "15", "100", "0", "-8")
 
 
 # ---- voices without words -----------------------------------------------------
 
-@recipe("尖叫声.mp3")
+@recipe("尖叫声.mp3", SYNTHESISED)
 def scream(rng, tmp):
-    f0 = s.envelope([(0, 950), (0.25, 1250), (1.2, 1180), (1.7, 900)])
-    amp = s.envelope([(0, 0), (0.04, 1), (1.35, 0.9), (1.75, 0)])
-    return voiced(tmp, "scream", rng, 1.8, f0, amp, "a", 1.35,
-                  "overdrive", "6", "reverb", "20", vibrato=(7.0, 0.025), jitter=0.01, breath=0.15, shape=1.6)
+    # Two strained folds a little apart in pitch (a rough, unsteady voice),
+    # and the hiss of the air forced through them.
+    f0 = s.envelope([(0, 820), (0.12, 1180), (0.5, 1250), (1.1, 1150), (1.5, 1080), (1.75, 760)])
+    amp = s.envelope([(0, 0), (0.05, 1), (1.3, 0.85), (1.75, 0)])
+    folds = [voiced(tmp, f"scream{k}", rng, 1.8, lambda x, d=detune: f0(x) * d, amp, "a", 1.35,
+                    vibrato=(rng.uniform(5.0, 7.0), 0.012), jitter=0.02, breath=0.25, shape=1.5, rough=0.05)
+             for k, detune in enumerate((1.0, 1.018))]
+    hiss = write(tmp, "scream.hiss", s.shaped(s.noise(rng, 1.8), amp), "bandpass", "3200", "1o")
+    out = wav(tmp, "scream")
+    t.sox_mix(out, folds + [hiss], "overdrive", "4", "reverb", "20", levels=[1.0, 0.7, 0.35])
+    return out
 
 
-@recipe("女人呻吟声.mp3")
+@recipe("女人呻吟声.mp3", SYNTHESISED)
 def groan(rng, tmp):
     f0 = s.envelope([(0, 235), (0.5, 250), (1.3, 185), (1.8, 160)])
     amp = s.envelope([(0, 0), (0.12, 0.8), (0.6, 1.0), (1.5, 0.5), (1.85, 0)])
@@ -113,21 +153,23 @@ def groan(rng, tmp):
     return out
 
 
-def smack(rng, tau):
-    """Lips parting: a soft suction, then a pop ringing at the mouth's
-    resonance."""
-    out = s.burst(rng, 0.002, 0.004)
-    s.add(out, s.sines(tau * 8, [(1300, 0.8, tau, 0.0005), (2600, 0.3, tau * 0.6, 0.0005)]), 0.012)
-    return out
+def smack(rng, tmp, name):
+    """Lips pressed and pulled apart: a short wet suction, then a dull pop,
+    with no ring after it. Returns the samples."""
+    suction = write(tmp, name + ".suck", s.burst(rng, 0.01, 0.008, 0.05), "bandpass", "2200", "1.2o")
+    pop = write(tmp, name + ".pop", s.burst(rng, 0.0005, 0.006, 0.04), "bandpass", "900", "1.5o",
+                "equalizer", "1800", "1o", "4")
+    out = s.add(s.silence(0), s.read(suction), 0.0, 0.5)
+    return s.add(out, s.read(pop), 0.035, 1.0)
 
 
-@recipe("亲嘴声(敷衍).mp3")
+@recipe("亲嘴声(敷衍).mp3", SYNTHESISED)
 def kiss_quick(rng, tmp):
-    out = s.add(s.silence(0.6), smack(rng, 0.008), 0.0)
-    return write(tmp, "kiss1", out, "highpass", "300", "reverb", "40", "50", "25")
+    out = s.add(s.silence(0.3), smack(rng, tmp, "kiss1"), 0.0)
+    return write(tmp, "kiss1", out, "highpass", "250", "reverb", "15", "50", "10")
 
 
-@recipe("亲嘴声(女).mp3")
+@recipe("亲嘴声(女).mp3", SYNTHESISED)
 def kiss_long(rng, tmp):
     f0 = s.envelope([(0, 240), (0.7, 300), (1.0, 320)])
     hum = voiced(tmp, "kiss.mm", rng, 0.8, f0, s.envelope([(0, 0.2), (0.7, 1.0), (0.8, 0)]), "m", 1.17,
@@ -135,12 +177,12 @@ def kiss_long(rng, tmp):
     ah = voiced(tmp, "kiss.ah", rng, 0.9, s.envelope([(0, 330), (0.9, 250)]),
                 s.envelope([(0, 0.6), (0.15, 0.5), (0.9, 0)]), "a", 1.17, breath=0.7)
     out = s.read(hum)
-    s.add(out, smack(rng, 0.02), 0.78, 1.3)
+    s.add(out, smack(rng, tmp, "kiss2.smack"), 0.75, 1.6)
     s.add(out, s.read(ah), 0.84, 0.6)
     return write(tmp, "kiss2", out, "reverb", "25")
 
 
-@recipe("男人咳嗽声.mp3")
+@recipe("男人咳嗽声.mp3", SYNTHESISED)
 def cough(rng, tmp):
     out = s.silence(0.1)
     for k, at in enumerate((0.0, 0.38, 0.72)):
@@ -150,7 +192,7 @@ def cough(rng, tmp):
     return write(tmp, "cough", out, *formants("e"), "reverb", "15")
 
 
-@recipe("乌鸦飞过.mp3", keep_tail=True)
+@recipe("乌鸦飞过.mp3", SYNTHESISED, keep_tail=True)
 def crow(rng, tmp):
     caws = s.silence(0)
     for k, at in enumerate((0.0, 0.55, 1.15)):
@@ -164,7 +206,7 @@ def crow(rng, tmp):
     return write(tmp, "crow", out)
 
 
-@recipe("打呼噜.mp3")
+@recipe("打呼噜.mp3", SYNTHESISED)
 def snore(rng, tmp):
     out = s.silence(0)
     for k in range(2):
@@ -177,7 +219,7 @@ def snore(rng, tmp):
     return write(tmp, "snore", out, "lowpass", "1200", "equalizer", "450", "1o", "10", "reverb", "15")
 
 
-@recipe("打饱嗝声.mp3")
+@recipe("打饱嗝声.mp3", SYNTHESISED)
 def burp(rng, tmp):
     f0 = s.envelope([(0, 95), (0.2, 80), (0.7, 62)])
     amp = s.envelope([(0, 0), (0.02, 1), (0.5, 0.8), (0.75, 0)])
@@ -185,7 +227,7 @@ def burp(rng, tmp):
                   jitter=0.12, breath=0.3, shape=2.2)
 
 
-@recipe("哈欠声.mp3")
+@recipe("哈欠声.mp3", SYNTHESISED)
 def yawn(rng, tmp):
     inhale = s.shaped(s.noise(rng, 0.9), s.envelope([(0, 0.3), (0.6, 0.6), (0.9, 0.1)]))
     inhale = write(tmp, "yawn.in", inhale, "bandpass", "1500", "1.5o")
@@ -211,29 +253,27 @@ def wail(rng, tmp, name, contour, vowel, scale):
                   vibrato=(3.5, 0.04), breath=0.3, jitter=0.003, shape=0.6)
 
 
-@recipe("鬼叫声(男).mp3")
+@recipe("鬼叫声(男).mp3", SYNTHESISED)
 def ghost_man(rng, tmp):
     return wail(rng, tmp, "ghostm", [(0, 110), (1.0, 170), (2.0, 220), (3.0, 120), (3.8, 95)], "u", 1.0)
 
 
-@recipe("鬼叫声(女).mp3")
+@recipe("鬼叫声(女).mp3", SYNTHESISED)
 def ghost_woman(rng, tmp):
     return wail(rng, tmp, "ghostf", [(0, 520), (0.7, 820), (1.6, 640), (2.4, 900), (3.4, 420)], "i", 1.2)
 
 
-@recipe("狗叫.mp3")
+@recipe("狗叫.mp3", RECORDED)
 def dog(rng, tmp):
+    # One recorded bark, played at a few pitches, in the rhythm of a dog that
+    # means it.
     out = s.silence(0)
-    for k, at in enumerate((0.0, 0.3, 0.95, 1.22)):
-        top = rng.uniform(430, 520)
-        bark = voiced(tmp, f"bark{k}", rng, 0.2, s.envelope([(0, top * 0.8), (0.03, top), (0.2, top * 0.6)]),
-                      s.envelope([(0, 0), (0.012, 1), (0.08, 0.7), (0.2, 0)]), "a", 1.25,
-                      breath=0.45, jitter=0.03, shape=1.8)
-        s.add(out, s.read(bark), at)
-    return write(tmp, "dog", out, "overdrive", "10", "reverb", "30")
+    for k, (at, key) in enumerate(((0.0, 60), (0.28, 61), (0.9, 59), (1.15, 60), (1.42, 62))):
+        s.add(out, s.read(take(tmp, f"bark{k}", t.DOG, key, 0.5)), at, rng.uniform(0.8, 1.0))
+    return write(tmp, "dog", out, "reverb", "20")
 
 
-@recipe("婴儿笑声.mp3")
+@recipe("婴儿笑声.mp3", SYNTHESISED)
 def baby_laugh(rng, tmp):
     out = s.silence(0)
     at = 0.0
@@ -247,7 +287,7 @@ def baby_laugh(rng, tmp):
     return write(tmp, "baby", out, "reverb", "15")
 
 
-@recipe("小孩哭声.mp3")
+@recipe("小孩哭声.mp3", SYNTHESISED)
 def child_cry(rng, tmp):
     out = s.silence(0)
     at = 0.0
@@ -255,7 +295,7 @@ def child_cry(rng, tmp):
         f0 = s.envelope([(0, 420), (0.15, 520), (length * 0.7, 480), (length, 380)])
         amp = s.envelope([(0, 0), (0.08, 1), (length - 0.2, 0.8), (length, 0)])
         sob = voiced(tmp, f"cry{k}", rng, length, f0, amp, "a" if k != 1 else "e", 1.35,
-                     vibrato=(6, 0.03), jitter=0.02, breath=0.2, shape=1.4)
+                     vibrato=(6, 0.03), jitter=0.02, breath=0.25, shape=1.4, rough=0.05)
         s.add(out, s.read(sob), at)
         at += length + 0.08
         gasp = s.shaped(s.noise(rng, 0.18), s.envelope([(0, 0), (0.05, 0.3), (0.18, 0)]))
@@ -266,32 +306,43 @@ def child_cry(rng, tmp):
 
 # ---- laughs -------------------------------------------------------------------
 
-@recipe("群众笑声.mp3")
+@recipe("群众笑声.mp3", RECORDED, SYNTHESISED)
 def crowd_laugh(rng, tmp):
+    # Recorded laughs, each at its own pitch and moment, over a bed of
+    # synthesised ones: no two people laugh alike.
     def one(i):
         man = i % 3 != 0
         return laugh(tmp, f"cl{i}", rng, rng.randint(6, 12), rng.uniform(4.2, 6.0),
                      rng.uniform(130, 190) if man else rng.uniform(250, 340), rng.uniform(0.1, 0.3),
                      rng.choice("aaeo"), 1.0 if man else 1.17, 0.3)
-    return crowd(tmp, "crowdlaugh", rng, 22, 0.9, one, "reverb", "50", "50", "60")
-
-
-@recipe("贱笑.mp3")
-def snicker(rng, tmp):
-    # Breath pushed out through the nose, a "hm" under it.
+    bed = s.read(crowd(tmp, "crowdlaugh.bed", rng, 12, 0.9, one))
     out = s.silence(0)
-    for k in range(7):
-        at = k * 0.13 + (0.25 if k > 3 else 0)
-        puff = s.shaped(s.noise(rng, 0.08), s.envelope([(0, 0), (0.008, 1), (0.08, 0)]))
-        s.add(out, puff, at, 0.9)
-        s.add(out, s.buzz(rng, 0.07, lambda x: 310 - 200 * x, s.envelope([(0, 0), (0.01, 0.5), (0.07, 0)]), breath=0.3),
-              at, 0.7)
+    for i, key in enumerate((54, 56, 57, 58, 59, 60, 61, 62, 64, 66)):
+        s.add(out, s.read(take(tmp, f"crowdlaugh.take{i}", t.LAUGHS, key, 1.6)), rng.uniform(0.0, 1.6),
+              rng.uniform(0.5, 1.0))
+    s.add(out, bed, 0.1, 0.6)
+    return write(tmp, "crowdlaugh", out, "reverb", "50", "50", "60")
+
+
+@recipe("贱笑.mp3", SYNTHESISED)
+def snicker(rng, tmp):
+    # Laughter held in: short puffs of breath through the nose over a hum,
+    # then a suppressed "he he".
+    out = s.silence(0)
+    for k in range(9):
+        at = k * 0.13 + (0.25 if k > 4 else 0)
+        puff = write(tmp, f"snick.puff{k}", s.burst(rng, 0.006, 0.025, 0.09), "bandpass", "1100", "1.2o",
+                     "equalizer", "2600", "0.8o", "5")
+        s.add(out, s.read(puff), at, 0.6)
+        hum = voiced(tmp, f"snick.hum{k}", rng, 0.08, lambda x: 300 - 250 * x,
+                     s.envelope([(0, 0), (0.01, 0.7), (0.08, 0)]), "m", 1.1, breath=0.3, rough=0.04)
+        s.add(out, s.read(hum), at, 0.8)
     hehe = laugh(tmp, "snick.he", rng, 4, 9.0, 360, 0.15, "e", 1.1, 0.5)
-    s.add(out, s.read(hehe), 1.25, 0.8)
-    return write(tmp, "snicker", out, "highpass", "200", "equalizer", "2500", "1o", "8", "reverb", "10")
+    s.add(out, s.read(hehe), 1.6, 0.8)
+    return write(tmp, "snicker", out, "highpass", "200", "reverb", "10")
 
 
-@recipe("Dorvik笑声.mp3")
+@recipe("Dorvik笑声.mp3", SYNTHESISED)
 def manic_laugh(rng, tmp):
     out = s.silence(0)
     at = 0.0
@@ -302,7 +353,7 @@ def manic_laugh(rng, tmp):
     return write(tmp, "manic", out, "overdrive", "4", "reverb", "25")
 
 
-@recipe("邪恶的笑.mp3")
+@recipe("邪恶的笑.mp3", SYNTHESISED)
 def evil_laugh(rng, tmp):
     mwa = voiced(tmp, "evil.m", rng, 0.45, s.envelope([(0, 90), (0.45, 110)]), s.envelope([(0, 0), (0.1, 0.8), (0.45, 1.0)]),
                  "m", 0.9, breath=0.2)
@@ -315,42 +366,44 @@ def evil_laugh(rng, tmp):
 
 # ---- crowds and applause -------------------------------------------------------
 
-def claps(rng, people, sec, rate=(3.5, 5.5), start=0.4, stop=0.6):
-    """people clapping for about sec seconds, each at their own pace and hand
-    sound; they join within start seconds and stop within stop seconds of the
-    end."""
-    grains = []
-    for k in range(8):
-        g = s.burst(rng, 0.0008, rng.uniform(0.006, 0.012))
-        grains.append(g)
-    out = s.silence(sec + 0.3)
+def clapper(rng, tmp, name, sec, pace, start, stop):
+    """One person clapping for about sec seconds at pace claps a second: a
+    hard slap of noise through the hollow of that person's hands (a
+    resonance of their own between 900 Hz and 2.2 kHz) over the palms' body."""
+    hollow = rng.uniform(900, 2200)
+    slap = s.silence(sec + 0.3)
+    now = rng.uniform(0, start)
+    end = sec - rng.uniform(0, stop)
+    while now < end:
+        s.add(slap, s.burst(rng, 0.0006, rng.uniform(0.004, 0.009), 0.06), now, rng.uniform(0.7, 1.0))
+        now += 1.0 / pace * rng.uniform(0.93, 1.07)
+    return write(tmp, name, slap, "highpass", "250", "equalizer", int(hollow), "0.7o", "14",
+                 "equalizer", int(rng.uniform(350, 600)), "1o", "6")
+
+
+def few_hands(rng, tmp, name, people, sec, rate, start, stop):
+    """people clapping together (see clapper), each at a level of their own."""
+    out = s.silence(0)
     for p in range(people):
-        pace = rng.uniform(*rate)
-        grain = rng.randrange(len(grains))
-        level = rng.uniform(0.4, 1.0)
-        now = rng.uniform(0, start)
-        end = sec - rng.uniform(0, stop)
-        while now < end:
-            s.add(out, grains[grain], now, level * rng.uniform(0.8, 1.0))
-            now += 1.0 / pace * rng.uniform(0.92, 1.08)
+        one = clapper(rng, tmp, f"{name}.{p}", sec, rng.uniform(*rate), start, stop)
+        s.add(out, s.read(one), 0.0, rng.uniform(0.5, 1.0))
     return out
 
 
-def clap_colour():
-    return ["highpass", "500", "equalizer", "1500", "1.2o", "8", "equalizer", "3500", "1o", "4"]
-
-
-@recipe("轻微掌声.mp3")
+@recipe("轻微掌声.mp3", SYNTHESISED)
 def light_applause(rng, tmp):
-    return write(tmp, "light", claps(rng, 5, 3.2, rate=(3.0, 4.2), start=0.3, stop=0.9),
-                 *clap_colour(), "reverb", "30")
+    return write(tmp, "light", few_hands(rng, tmp, "light", 5, 3.2, (3.0, 4.2), 0.3, 0.9), "reverb", "30")
 
 
-@recipe("激烈掌声.mp3")
+@recipe("激烈掌声.mp3", RECORDED, SYNTHESISED)
 def big_applause(rng, tmp):
-    out = claps(rng, 90, 8.0, rate=(4.5, 7.0), start=0.5, stop=1.8)
-    swell = s.envelope([(0, 0.6), (1.0, 1.0), (6.5, 1.0), (8.2, 0.3)])
-    return write(tmp, "big", s.shaped(out, swell), *clap_colour(), "reverb", "60", "50", "80")
+    # A hall's applause (two recorded takes a little apart in pitch), the
+    # nearest rows clapping over it, swelling and dying away.
+    hall = s.read(take(tmp, "big.hall1", t.APPLAUSE, 60, 8.0, font=t.GM_FONT))
+    s.add(hall, s.read(take(tmp, "big.hall2", t.APPLAUSE, 62, 8.0, font=t.GM_FONT)), 0.35, 0.8)
+    s.add(hall, few_hands(rng, tmp, "big.near", 8, 7.5, (4.5, 6.5), 0.3, 1.5), 0.0, 0.5)
+    swell = s.envelope([(0, 0.45), (1.2, 1.0), (5.5, 1.0), (6.3, 0.8), (7.2, 0.9), (8.4, 0.0)])
+    return write(tmp, "big", s.shaped(hall, swell), "reverb", "40", "50", "70")
 
 
 def cheer_voice(rng, tmp, i):
@@ -363,14 +416,16 @@ def cheer_voice(rng, tmp, i):
                   rng.choice("oui"), 1.0 if man else 1.2, breath=0.35, jitter=0.01, vibrato=(5, 0.02))
 
 
-@recipe("欢呼掌声.mp3")
+@recipe("欢呼掌声.mp3", RECORDED, SYNTHESISED)
 def cheers(rng, tmp):
-    hands = write(tmp, "cheer.hands", claps(rng, 45, 6.0, rate=(4.5, 6.5), start=0.3, stop=1.2), *clap_colour())
+    hands = s.read(take(tmp, "cheer.hall", t.APPLAUSE, 61, 6.0, font=t.GM_FONT))
+    s.add(hands, few_hands(rng, tmp, "cheer.near", 5, 5.5, (4.5, 6.5), 0.2, 1.0), 0.0, 0.5)
+    hands = s.shaped(hands, s.envelope([(0, 0.6), (0.8, 1.0), (4.8, 1.0), (6.3, 0.0)]))
     voices = crowd(tmp, "cheer.voices", rng, 16, 1.5, lambda i: cheer_voice(rng, tmp, i), "reverb", "40")
     whistle = s.buzz(rng, 1.1, s.envelope([(0, 1800), (0.3, 2600), (0.8, 2500), (1.1, 2000)]),
                      s.envelope([(0, 0), (0.05, 0.3), (1.0, 0.3), (1.1, 0)]), breath=0.1, shape=0.3)
     whistle = write(tmp, "cheer.whistle", whistle, "lowpass", "3500")
-    out = s.read(hands)
+    out = hands
     s.add(out, s.read(voices), 0.0, 0.9)
     s.add(out, s.read(whistle), 0.6, 0.25)
     return write(tmp, "cheers", out, "reverb", "40", "50", "60")
@@ -391,7 +446,7 @@ def gasp_voice(rng, tmp, i):
     return write(tmp, f"gasp{i}", out)
 
 
-@recipe("惊呼声.mp3")
+@recipe("惊呼声.mp3", SYNTHESISED)
 def gasp(rng, tmp):
     return crowd(tmp, "gasp", rng, 18, 0.08, lambda i: gasp_voice(rng, tmp, i), "reverb", "45")
 
@@ -407,7 +462,7 @@ def clang(rng):
     return out
 
 
-@recipe("群斗剑击.mp3")
+@recipe("群斗剑击.mp3", SYNTHESISED)
 def swords(rng, tmp):
     out = s.silence(3.4)
     times = [0.0, 0.35, 0.55, 1.05, 1.3, 1.75, 2.1, 2.25, 2.7]
@@ -419,31 +474,22 @@ def swords(rng, tmp):
     return write(tmp, "swords", out, "highpass", "300", "reverb", "40", "50", "50")
 
 
-def punch(rng):
-    thud = s.buzz(rng, 0.15, lambda x: 90 - 300 * x, decay(0.03))
-    return s.add(s.burst(rng, 0.0005, 0.006), thud, 0.0, 1.5)
-
-
-@recipe("打架现场声音.mp3")
+@recipe("打架现场声音.mp3", RECORDED, SPOKEN, SYNTHESISED)
 def scuffle(rng, tmp):
     out = s.silence(3.6)
-    for at in (0.0, 0.4, 0.55, 1.2, 1.9, 2.05, 2.7):
-        s.add(out, punch(rng), at, rng.uniform(0.7, 1.0))
-    shuffle = s.shaped(s.noise(rng, 3.5), lambda x: 0.08 * (1 + math.sin(x * 9)))
-    s.add(out, shuffle, 0, 1.0)
-    hits = write(tmp, "scuffle.hits", out, "lowpass", "3000", "bass", "+6")
-    shouts = []
-    for i, (text, pitch, at) in enumerate((("嘿!", 30, 0.2), ("住手!", 45, 0.9), ("啊!", 20, 2.1), ("打他!", 60, 2.6))):
-        path = wav(tmp, f"shout{i}")
-        t.speak(path, text, "cmn+m3" if i % 2 else "cmn", 200, pitch, "overdrive", "6")
-        shouts.append((path, at))
-    mix = s.read(hits)
-    for path, at in shouts:
-        s.add(mix, s.read(path), at, 0.6)
-    return write(tmp, "scuffle", mix, "reverb", "30")
+    for k, at in enumerate((0.0, 0.4, 0.55, 1.2, 1.9, 2.05, 2.7)):
+        blow = take(tmp, f"scuffle.punch{k}", t.PUNCH, rng.choice((55, 57, 58, 60, 62)), 0.4)
+        s.add(out, s.read(blow), at, rng.uniform(0.7, 1.0))
+    shuffle = write(tmp, "scuffle.feet", s.shaped(s.noise(rng, 3.5), lambda x: 0.08 * (1 + math.sin(x * 9))),
+                    "bandpass", "900", "2o")
+    s.add(out, s.read(shuffle), 0.0, 0.3)
+    for i, ((text, voice), pitch, at) in enumerate(zip(lines.SHOUTS, (30, 45, 20, 60), (0.2, 0.9, 2.1, 2.6))):
+        shout = spoken(tmp, f"shout{i}", text, voice, 190, pitch, "overdrive", "3")
+        s.add(out, s.read(shout), at, 0.5)
+    return write(tmp, "scuffle", out, "reverb", "25")
 
 
-@recipe("鞭打男人.mp3")
+@recipe("鞭打男人.mp3", SYNTHESISED)
 def whip(rng, tmp):
     out = s.silence(0)
     for at in (0.0, 1.3):
@@ -465,41 +511,53 @@ def whip(rng, tmp):
 
 # ---- things ---------------------------------------------------------------------
 
-@recipe("敲钟声.mp3")
+@recipe("敲钟声.mp3", RECORDED, SYNTHESISED)
 def bell(rng, tmp):
+    # A recorded church bell, struck three times, over the hum and the
+    # slightly mistuned pairs of a large bell's partials, which beat.
     hum = 98.0
-    partials = [(hum * r, level, tau, 0.002) for r, level, tau in
-                ((0.5, 0.5, 3.0), (1.0, 0.8, 2.2), (1.19, 0.6, 1.5), (1.5, 0.4, 1.2), (2.0, 0.7, 1.0),
-                 (2.51, 0.3, 0.7), (3.0, 0.25, 0.5), (4.07, 0.15, 0.3))]
-    strike = s.sines(4.0, partials)
+    partials = []
+    for r, level, tau in ((0.5, 0.5, 3.0), (1.0, 0.7, 2.2), (1.19, 0.5, 1.5), (1.5, 0.35, 1.2), (2.0, 0.5, 1.0),
+                          (2.51, 0.3, 0.7), (3.0, 0.25, 0.5), (4.07, 0.2, 0.35), (5.4, 0.15, 0.25), (6.8, 0.1, 0.2)):
+        partials += [(hum * r, level, tau, 0.002), (hum * r * 1.004, level * 0.6, tau, 0.002)]
+    body = s.sines(3.0, partials)
+    strike = take(tmp, "bell.take", t.CHURCH_BELL, 55, 2.2, font=t.GM_FONT)
     out = s.silence(0)
     for k in range(3):
-        s.add(out, strike, k * 2.3, 1.0)
-        s.add(out, s.burst(rng, 0.0005, 0.01), k * 2.3, 0.3)
-    return write(tmp, "bell", out, "reverb", "60", "50", "90")
+        s.add(out, s.read(strike), k * 2.3, 1.0)
+        s.add(out, body, k * 2.3, 0.25)
+    return write(tmp, "bell", out, "reverb", "50", "50", "80")
 
 
-@recipe("敲锣声音.mp3")
+@recipe("敲锣声音.mp3", SYNTHESISED)
 def gong(rng, tmp):
-    out = s.silence(7.0)
-    base = 110.0
-    for j in range(24):
-        f = base * (1 + j * 0.37 + rng.uniform(-0.1, 0.1))
-        swell = 0.15 + 0.05 * j  # higher partials bloom later
-        tau = 3.5 / (1 + j * 0.08)
-        level = 1.0 / (1 + 0.15 * j)
+    # A struck gong: a mallet's thud and a splash of metal at once, then the
+    # plate's dense inharmonic partials up to about 5 kHz, the higher ones
+    # blooming later, the lower ones sinking a little in pitch.
+    sec = 6.5
+    out = s.silence(sec)
+    partials = [110.0 * (1 + j * 0.37 + rng.uniform(-0.1, 0.1)) for j in range(18)]
+    partials += [rng.uniform(800, 5200) for _ in range(50)]
+    for f in partials:
+        bloom = 0.05 + 0.35 * (f / 5200) + rng.uniform(0, 0.2)
+        tau = 3.5 / (1 + f / 900)
+        level = 1.0 / (1 + f / 600) * rng.uniform(0.5, 1.0)
         w0 = 2 * math.pi * f / s.RATE
-        phase = 0.0
-        for i in range(len(out)):
+        phase = rng.uniform(0, 2 * math.pi)
+        for i in range(min(len(out), s.samples(tau * 7 + bloom))):
             x = i / s.RATE
-            phase += w0 * (1 + 0.015 * math.exp(-x / 0.5))  # the pitch sinks as it swells
-            env = (1 - math.exp(-x / swell)) * math.exp(-x / tau)
-            out[i] += level * env * math.sin(phase)
-    s.add(out, s.buzz(rng, 0.3, lambda x: 60, decay(0.08)), 0, 2.0)  # the mallet
-    return write(tmp, "gong", out, "reverb", "50", "50", "80")
+            phase += w0 * (1 + 0.012 * math.exp(-x / 0.6))
+            out[i] += level * (1 - math.exp(-x / bloom)) * math.exp(-x / tau) * math.sin(phase)
+    plate = write(tmp, "gong.plate", out)
+    splash = write(tmp, "gong.splash", s.burst(rng, 0.001, 0.06), "lowpass", "4000", "highpass", "400")
+    thud = s.buzz(rng, 0.3, lambda x: 70, decay(0.06), shape=0.5)
+    hit = s.read(plate)
+    s.add(hit, s.read(splash), 0.0, 0.25)
+    s.add(hit, thud, 0.0, 0.6)
+    return write(tmp, "gong", hit, "reverb", "50", "50", "80")
 
 
-@recipe("救护车.mp3")
+@recipe("救护车.mp3", SYNTHESISED)
 def ambulance(rng, tmp):
     sec = 6.5
     highs, lows = 960.0, 770.0
@@ -513,50 +571,72 @@ def ambulance(rng, tmp):
     return write(tmp, "ambulance", siren, "lowpass", "3500", "equalizer", "1000", "1o", "6", "reverb", "40")
 
 
-@recipe("直升飞机.mp3")
+@recipe("直升飞机.mp3", RECORDED)
 def helicopter(rng, tmp):
+    # A recorded helicopter passing overhead: far and muffled, near and full,
+    # far again, its pitch dropping as it goes past.
     sec = 7.5
-    blade = 13.0
-    near = lambda x: 0.12 + 0.88 * math.exp(-((x - 3.6) / 1.8) ** 2)  # noqa: E731
-    doppler = lambda x: 1.0 + 0.06 * math.tanh((3.6 - x) / 1.0)  # noqa: E731
+    coming = s.read(take(tmp, "heli.coming", t.HELICOPTER, 61, sec, font=t.GM_FONT))
+    going = s.read(take(tmp, "heli.going", t.HELICOPTER, 59, sec, font=t.GM_FONT))
+    n = min(len(coming), len(going), s.samples(sec))
+    past = lambda x: 0.5 + 0.5 * math.tanh((x - 3.6) / 0.35)  # noqa: E731
+    passing = array.array("d", (coming[i] * (1 - past(i / s.RATE)) + going[i] * past(i / s.RATE)
+                               for i in range(n)))
+    full = write(tmp, "heli.full", passing)
+    muffled = write(tmp, "heli.muffled", passing, "lowpass", "900")
+    near = lambda x: math.exp(-((x - 3.6) / 1.7) ** 2)  # noqa: E731
+    f, m = s.read(full), s.read(muffled)
+    out = array.array("d", ((f[i] * near(i / s.RATE) + m[i] * (1 - near(i / s.RATE))) *
+                           (0.25 + 0.75 * near(i / s.RATE)) for i in range(min(len(f), len(m)))))
+    return write(tmp, "heli", out, "reverb", "20")
 
-    def chop(x):
-        u = (x * blade * doppler(x)) % 1.0
-        return near(x) * (math.exp(-u / 0.12))
-    thump = s.shaped(s.noise(rng, sec), chop)
-    rotor = write(tmp, "heli.rotor", thump, "lowpass", "700", "bass", "+10")
-    whine = s.buzz(rng, sec, lambda x: 1900 * doppler(x), lambda x: 0.05 * near(x), shape=0.4)
-    out = s.read(rotor)
-    s.add(out, whine, 0, 0.3)
-    return write(tmp, "heli", out, "reverb", "30")
+
+def shards(rng, tmp, name, count, spread, low, high):
+    """count pieces of glass hitting the floor within spread seconds (most of
+    them at once): each a tick of noise ringing briefly in a band of its own
+    between low and high Hz."""
+    out = s.silence(spread + 0.3)
+    for k in range(count):
+        at = spread * rng.random() ** 2.5
+        s.add(out, s.burst(rng, 0.0002, rng.uniform(0.002, 0.012), 0.08), at, rng.uniform(0.3, 1.0) * (1 - at / (spread + 0.5)))
+    return write(tmp, name, out, "bandpass", int((low + high) / 2), f"{math.log2(high / low):.2f}o")
 
 
-@recipe("砸玻璃声音.mp3")
+@recipe("砸玻璃声音.mp3", SYNTHESISED)
 def glass(rng, tmp):
-    out = s.silence(2.6)
-    s.add(out, s.burst(rng, 0.0005, 0.05), 0, 1.5)
-    for k in range(70):
-        at = 0.01 + 1.8 * rng.random() ** 2.2  # dense at first, then the last pieces
-        f = rng.uniform(3000, 9000)
-        shard = s.sines(0.5, [(f, 1.0, rng.uniform(0.03, 0.12), 0.0003),
-                              (f * rng.uniform(1.3, 1.9), 0.6, rng.uniform(0.02, 0.08), 0.0003)])
-        s.add(out, shard, at, rng.uniform(0.2, 0.6) * (1.0 - at / 2.5))
-    return write(tmp, "glass", out, "highpass", "1500", "reverb", "35")
+    # The blow, the pane bursting (a crackle of many pieces in three bands),
+    # a few pieces ringing and the last ones tinkling down.
+    out = s.read(write(tmp, "glass.blow", s.burst(rng, 0.0005, 0.03), "lowpass", "5000"))
+    for band, (count, low, high) in enumerate(((160, 2000, 5000), (220, 4000, 9000), (180, 7000, 14000))):
+        s.add(out, s.read(shards(rng, tmp, f"glass.crackle{band}", count, 1.6, low, high)), 0.003, 0.9)
+    for k in range(12):
+        at = 0.05 + 1.9 * rng.random() ** 1.5
+        f = rng.uniform(3500, 8500)
+        ring = s.sines(0.3, [(f, 1.0, rng.uniform(0.02, 0.05), 0.0003), (f * rng.uniform(1.4, 2.1), 0.5, 0.02, 0.0003)])
+        s.add(out, ring, at, rng.uniform(0.1, 0.3))
+    return write(tmp, "glass", out, "highpass", "600", "reverb", "30")
 
 
-@recipe("心跳声.mp3")
+@recipe("心跳声.mp3", RECORDED, SYNTHESISED)
 def heartbeat(rng, tmp):
+    # A recorded beat, its body brought up where a small speaker plays it
+    # (100 to 400 Hz) and a soft click of the valves in each beat, faster and
+    # faster: from 62 to 140 a minute.
+    beat = s.read(take(tmp, "heart.take", t.HEART_BEAT, 60, 0.6))
+    valve = write(tmp, "heart.valve", s.burst(rng, 0.0005, 0.004, 0.03), "bandpass", "1500", "1.5o")
+    s.add(beat, s.read(valve), 0.0, 0.35)
+    s.add(beat, s.read(valve), 0.28, 0.2)
+    beat = s.read(write(tmp, "heart.beat", beat, "highpass", "90", "equalizer", "350", "1o", "12"))
     out = s.silence(0)
     at = 0.0
     while at < 8.0:
         bpm = 62 + (140 - 62) * (at / 8.0) ** 1.3
-        for lag, f, level in ((0.0, 55, 1.0), (0.28 * 70 / bpm + 0.05, 65, 0.7)):
-            s.add(out, s.buzz(rng, 0.2, lambda x, f=f: f - 60 * x, decay(0.035), shape=0.4), at + lag, level)
+        s.add(out, beat, at, 1.0)
         at += 60.0 / bpm
-    return write(tmp, "heart", out, "lowpass", "180", "bass", "+6")
+    return write(tmp, "heart", out)
 
 
-@recipe("搓碟.mp3")
+@recipe("搓碟.mp3", SYNTHESISED)
 def scratch(rng, tmp):
     # A record under the hand: a sung "ah" and a drum hit moved back and forth.
     sample = voiced(tmp, "scratch.src", rng, 1.0, lambda x: 220 * (1 + 0.2 * x), s.envelope([(0, 1), (1.0, 0.8)]), "a",
@@ -580,7 +660,7 @@ def scratch(rng, tmp):
 
 # ---- music ----------------------------------------------------------------------
 
-@recipe("非诚勿扰亮灯.mp3")
+@recipe("非诚勿扰亮灯.mp3", RECORDED)
 def light_on(rng, tmp):
     notes = []
     for k, key in enumerate((72, 76, 79, 84, 88)):        # a rising arpeggio on the glockenspiel
@@ -594,7 +674,7 @@ def light_on(rng, tmp):
     return path
 
 
-@recipe("新闻联播.mp3")
+@recipe("新闻联播.mp3", RECORDED)
 def news(rng, tmp):
     beat = 0.5
     melody = [(0, 1, 67), (1, 0.5, 72), (1.5, 0.5, 74), (2, 1.5, 76), (3.5, 0.5, 74), (4, 0.5, 72),
@@ -610,7 +690,7 @@ def news(rng, tmp):
     return path
 
 
-@recipe("鼓声.mp3")
+@recipe("鼓声.mp3", RECORDED)
 def drum_roll(rng, tmp):
     notes = []
     at = 0.0
@@ -623,7 +703,7 @@ def drum_roll(rng, tmp):
     return path
 
 
-@recipe("恐怖笛声.mp3")
+@recipe("恐怖笛声.mp3", RECORDED)
 def eerie_flute(rng, tmp):
     line = [(0.0, 1.2, 76), (1.2, 0.6, 77), (1.8, 1.4, 76), (3.2, 0.7, 75), (3.9, 0.5, 71), (4.4, 1.6, 72),
             (6.0, 1.0, 88)]
@@ -642,40 +722,44 @@ def spoken(tmp, name, text, voice, speed, pitch, *effects):
     return path
 
 
-@recipe("精神病热线.mp3")
+@recipe("精神病热线.mp3", SPOKEN, SYNTHESISED)
 def hotline(rng, tmp):
-    text = "您好，这里是精神病热线。想开了请按一，想不开请按二，没病请挂机。"
-    voice = spoken(tmp, "hotline.v", text, "cmn+f3", 220, 55, "bandpass", "1700", "3o", "overdrive", "3")
+    text, voice = lines.HOTLINE
+    greeting = spoken(tmp, "hotline.v", text, voice, 175, 55, "highpass", "250", "lowpass", "4500")
     beep = s.sines(0.25, [(1000, 0.5, 10.0, 0.002)])
     out = s.shaped(beep, lambda x: 1.0 if x < 0.22 else 0.0)
-    s.add(out, s.read(voice), 0.35)
+    s.add(out, s.read(greeting), 0.35)
     return write(tmp, "hotline", out)
 
 
-@recipe("做人要厚道点.mp3")
+@recipe("做人要厚道点.mp3", SPOKEN)
 def be_decent(rng, tmp):
-    return spoken(tmp, "decent", "做人要厚道点。", "cmn", 130, 40, "reverb", "20")
+    text, voice = lines.BE_DECENT
+    return spoken(tmp, "decent", text, voice, 130, 40, "reverb", "10")
 
 
-@recipe("英文正数.mp3")
+@recipe("英文正数.mp3", SPOKEN)
 def counting(rng, tmp):
-    return spoken(tmp, "count", "one, two, three, four, five", "en", 140, 50, "reverb", "15")
+    text, voice = lines.COUNTING
+    return spoken(tmp, "count", text, voice, 140, 50, "reverb", "10")
 
 
-@recipe("版权.mp3")
+@recipe("版权.mp3", SPOKEN)
 def copyright_line(rng, tmp):
-    return spoken(tmp, "copyright", "舞台音效板，版权所有。", "cmn", 140, 45, "reverb", "25")
+    text, voice = lines.COPYRIGHT
+    return spoken(tmp, "copyright", text, voice, 140, 45, "reverb", "15")
 
 
-@recipe("小孩叫声.mp3")
+@recipe("小孩叫声.mp3", SPOKEN)
 def child_shout(rng, tmp):
-    return spoken(tmp, "childshout", "妈妈！快来呀！", "cmn+f5", 190, 90, "pitch", "500", "overdrive", "4",
-                  "reverb", "20")
+    text, voice = lines.CHILD_SHOUT
+    return spoken(tmp, "childshout", text, voice, 170, 95, "pitch", "300", "reverb", "15")
 
 
-@recipe("鄙视声音.mp3")
+@recipe("鄙视声音.mp3", SPOKEN, SYNTHESISED)
 def scorn(rng, tmp):
-    tsk = spoken(tmp, "scorn.qie", "切", "cmn", 60, 35, "tempo", "0.6")
+    text, voice = lines.SCORN
+    tsk = spoken(tmp, "scorn.qie", text, voice, 90, 35)
     def boo(i):
         top = rng.uniform(100, 170) if i % 3 else rng.uniform(200, 280)
         length = rng.uniform(1.4, 2.0)
@@ -684,5 +768,5 @@ def scorn(rng, tmp):
                       breath=0.3, jitter=0.005, vibrato=(5, 0.01))
     boos = crowd(tmp, "scorn.boos", rng, 12, 0.4, boo, "reverb", "40")
     out = s.read(tsk)
-    s.add(out, s.read(boos), len(out) / s.RATE - 0.1, 0.8)
+    s.add(out, s.read(boos), len(out) / s.RATE + 0.05, 0.8)
     return write(tmp, "scorn", out)

@@ -65,8 +65,8 @@ def laugh(tmp, name, rng, count, rate, f0_top, f0_fall, vowel="a", scale=1.0, br
         u = (t - k * period) / period
         return f0_top * (1.0 - 0.03 * k) * (1.0 - f0_fall * u)
     amp = laugh_envelope(count, rate)
-    vowel_path = voiced(tmp, name + ".v", rng, sec, f0, amp, vowel, scale, breath=breath, jitter=0.002,
-                        vibrato=(0, 0))
+    vowel_path = voiced(tmp, name + ".v", rng, sec, f0, amp, vowel, scale, breath=breath, jitter=0.01,
+                        vibrato=(0, 0), rough=0.04)
     # The "h": breath noise at each syllable's head.
     def h_env(t):
         k = int(t / period)
