@@ -20,7 +20,9 @@
 # of their own, so that the user files they write and delete (music.ini in
 # the prefix user's application-data folder) are never the ones of `make run`.
 # Prefixes of one BUILD_DIR share its display and sound server.
-set -euo pipefail
+set -eEuo pipefail
+# A step that fails ends the script; say which, since most steps are quiet.
+trap 'echo "winenv: line $LINENO failed (exit $?): $BASH_COMMAND" >&2' ERR
 
 cmd=${1:?usage: winenv.sh start|stop|run|shell BUILD_DIR [CMD...]}
 build=${2:?build directory missing}
@@ -195,7 +197,7 @@ print_env() {
 case "$cmd" in
   start) start_all ;;
   stop) stop_all ;;
-  status) [ -f "$server_marker" ] ;;
+  status) [ -f "$server_marker" ] || exit 1 ;;
   shell)
     alive "$state/xvfb.pid" && export DISPLAY=$(cat "$state/display")
     alive "$state/pulse.pid" && export PULSE_SERVER=$(cat "$state/pulse.server")
