@@ -20,9 +20,10 @@ Text MusicListFile();
 // copies of the program to finish theirs (music_list_lock_win.h).
 class MusicListIni final : public MusicEntries {
  public:
-  // Writes content as the whole file at path, true on success. Deletions
-  // write the new list file through it into a temporary file beside the list
-  // file, which then takes the list file's place.
+  // Writes content as the whole file at path, true on success. Every change
+  // writes the new list file through it into a temporary file beside the list
+  // file, which then takes the list file's place: a deletion the new content,
+  // a store the old one, into which the profile service then writes the entry.
   using ContentWriter = std::function<bool(const Text& path, const ByteBlock& content)>;
 
   // The list file at MusicListFile().
@@ -32,6 +33,10 @@ class MusicListIni final : public MusicEntries {
 
   const Text& File() const { return file_; }
 
+  // Stores name=path as the profile service writes it, into a copy of the
+  // list file that then replaces it, as a deletion does (below): a failed or
+  // interrupted store leaves the file as it was. A list file that is
+  // read-only, in use or cannot be read keeps its content.
   void StoreMusicEntry(const Text& name, const Text& path) override;
   Text LookUpMusicPath(const Text& name) override;
   // Removes every copy of the line name=path (path as LookUpMusicPath gives

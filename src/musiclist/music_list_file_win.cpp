@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <functional>
+
 #include "musiclist/music_list_file.h"
 #include "musiclist/music_list_lock_win.h"
 #include "musiclist/music_list_text.h"
@@ -98,16 +100,18 @@ bool TakeListFilePlace(const Text& file, const Text& temporary, HeldListFile& he
   return MoveFileExA(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-// Replaces the list file, as held found it, with content: written wholly and
-// flushed to a temporary file beside it first, which then takes its place. A
-// read-only list file is left as it is. On any failure the list file is
-// unchanged and the temporary file is gone.
-bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ByteBlock& content,
-                      const MusicListIni::ContentWriter& writer) {
+// Fills temporary with the list file's new content; true on success.
+using TemporaryFiller = std::function<bool(const Text& temporary)>;
+
+// Replaces the list file, as held found it, with what fill writes: written
+// wholly and flushed to a temporary file beside it first, which then takes its
+// place. A read-only list file is left as it is. On any failure the list file
+// is unchanged and the temporary file is gone.
+bool ReplaceWholeFile(const Text& file, HeldListFile& held, const TemporaryFiller& fill) {
   if (held.State() == ListFileState::kRead && (held.Attributes() & FILE_ATTRIBUTE_READONLY)) return false;
   Text temporary = TemporaryFileBeside(file);
   if (temporary.empty()) return false;
-  bool replaced = writer(temporary, content) && FlushToDisk(temporary) && TakeListFilePlace(file, temporary, held);
+  bool replaced = fill(temporary) && FlushToDisk(temporary) && TakeListFilePlace(file, temporary, held);
   if (!replaced) DeleteFileA(temporary.c_str());
   return replaced;
 }
@@ -125,9 +129,18 @@ bool MusicListIni::WriteContent(const Text& path, const ByteBlock& content) { re
 // Every operation that writes the file or reads it whole holds the lock:
 // ReadWholeFile keeps writers out while it reads, so a profile write of
 // another copy would fail at that moment.
+//
+// The profile service rewrites a file in place, so it is handed a copy of
+// the list file, which then takes the list file's place: a program ended
+// while the entry is stored leaves the list as it was or with the entry,
+// byte for byte what the service makes of it.
 void MusicListIni::StoreMusicEntry(const Text& name, const Text& path) {
   MusicListLock lock(file_);
-  WriteProfileValue(file_, Text(kMusicSection), name, path);
+  HeldListFile held(file_);
+  if (held.State() == ListFileState::kUnreadable) return;
+  ReplaceWholeFile(file_, held, [&](const Text& temporary) {
+    return writer_(temporary, held.Content()) && WriteProfileValue(temporary, Text(kMusicSection), name, path);
+  });
 }
 
 Text MusicListIni::LookUpMusicPath(const Text& name) { return ReadProfileValue(file_, Text(kMusicSection), name); }
@@ -140,7 +153,8 @@ void MusicListIni::RemoveMusicEntry(const Text& name, MusicListView& list) {
     // A file that is there but cannot be read says nothing about the list:
     // neither the file nor the list box is touched.
     if (held.State() == ListFileState::kUnreadable) return;
-    ReplaceWholeFile(file_, held, ListFileWithoutEntry(held.Content(), entryLine), writer_);
+    ByteBlock content = ListFileWithoutEntry(held.Content(), entryLine);
+    ReplaceWholeFile(file_, held, [&](const Text& temporary) { return writer_(temporary, content); });
   }
   ReloadMusicList(list);
 }
