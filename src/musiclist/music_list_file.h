@@ -16,8 +16,10 @@ namespace soundboard {
 // lookup fails).
 Text MusicListFile();
 
-// Every operation that writes the file or reads it whole waits for the other
-// copies of the program to finish theirs (music_list_lock_win.h).
+// Every operation waits for the other copies of the program to finish their
+// reading or writing of the file (music_list_lock_win.h), and leaves the file
+// alone, as if it could not be opened, when that takes too long. The list box
+// is filled once the file has been let go.
 class MusicListIni final : public MusicEntries {
  public:
   // Writes content as the whole file at path, true on success. Every change
@@ -40,14 +42,15 @@ class MusicListIni final : public MusicEntries {
   void StoreMusicEntry(const Text& name, const Text& path) override;
   Text LookUpMusicPath(const Text& name) override;
   // Removes every copy of the line name=path (path as LookUpMusicPath gives
-  // it) from the file's text, writes the file back, then ReloadMusicList.
+  // it) from the file's text, writes the file back, then fills list again
+  // from the file as ReloadMusicList does.
   // The new content is written wholly and flushed before it replaces the old
   // file, whose attributes it takes; a failed write leaves the old file as it
   // was; so does a list file that is read-only or in use. Other programs
   // cannot write the file from the read until just before the replacement.
   // A file that is there but cannot be read (held for writing elsewhere, a
-  // read error) is left as it is and the list is not touched. The file is
-  // created empty when it was missing.
+  // read error) is left as it is and the list is not touched, as when the
+  // lock does not come. The file is created empty when it was missing.
   void RemoveMusicEntry(const Text& name, MusicListView& list) override;
 
   // Appends the names of the file's lines with two or more pieces to list.
@@ -59,6 +62,11 @@ class MusicListIni final : public MusicEntries {
   static bool WriteContent(const Text& path, const ByteBlock& content);
 
  private:
+  // The whole file as text, read under the lock; "" without it.
+  Text ReadListText();
+  // Empties list and appends names.
+  static void FillList(MusicListView& list, const std::vector<Text>& names);
+
   Text file_;
   ContentWriter writer_;
 };

@@ -126,9 +126,11 @@ MusicListIni::MusicListIni(Text file, ContentWriter writer) : file_(std::move(fi
 
 bool MusicListIni::WriteContent(const Text& path, const ByteBlock& content) { return WriteWholeFile(path, {content}); }
 
-// Every operation that writes the file or reads it whole holds the lock:
-// ReadWholeFile keeps writers out while it reads, so a profile write of
-// another copy would fail at that moment.
+// Every operation on the file holds the lock for its reading and writing
+// alone, and leaves the file alone when the lock does not come: reads keep
+// writers out and a replacement fails while another copy has the file open,
+// so a copy that went on beside another could make it fail, or write over
+// its change. The list box is filled after the lock is given back.
 //
 // The profile service rewrites a file in place, so it is handed a copy of
 // the list file, which then takes the list file's place: a program ended
@@ -136,6 +138,7 @@ bool MusicListIni::WriteContent(const Text& path, const ByteBlock& content) { re
 // byte for byte what the service makes of it.
 void MusicListIni::StoreMusicEntry(const Text& name, const Text& path) {
   MusicListLock lock(file_);
+  if (!lock.Owned()) return;
   HeldListFile held(file_);
   if (held.State() == ListFileState::kUnreadable) return;
   ReplaceWholeFile(file_, held, [&](const Text& temporary) {
@@ -143,31 +146,46 @@ void MusicListIni::StoreMusicEntry(const Text& name, const Text& path) {
   });
 }
 
-Text MusicListIni::LookUpMusicPath(const Text& name) { return ReadProfileValue(file_, Text(kMusicSection), name); }
+Text MusicListIni::LookUpMusicPath(const Text& name) {
+  MusicListLock lock(file_);
+  if (!lock.Owned()) return Text();
+  return ReadProfileValue(file_, Text(kMusicSection), name);
+}
 
 void MusicListIni::RemoveMusicEntry(const Text& name, MusicListView& list) {
-  MusicListLock lock(file_);
-  Text entryLine = MusicEntryLine(name, LookUpMusicPath(name));
+  std::vector<Text> names;
   {
-    HeldListFile held(file_);
-    // A file that is there but cannot be read says nothing about the list:
-    // neither the file nor the list box is touched.
-    if (held.State() == ListFileState::kUnreadable) return;
-    ByteBlock content = ListFileWithoutEntry(held.Content(), entryLine);
-    ReplaceWholeFile(file_, held, [&](const Text& temporary) { return writer_(temporary, content); });
+    MusicListLock lock(file_);
+    if (!lock.Owned()) return;
+    Text entryLine = MusicEntryLine(name, LookUpMusicPath(name));
+    {
+      HeldListFile held(file_);
+      // A file that is there but cannot be read says nothing about the list:
+      // neither the file nor the list box is touched.
+      if (held.State() == ListFileState::kUnreadable) return;
+      ByteBlock content = ListFileWithoutEntry(held.Content(), entryLine);
+      ReplaceWholeFile(file_, held, [&](const Text& temporary) { return writer_(temporary, content); });
+    }
+    names = MusicNamesAfterDeletion(ReadListText());
   }
-  ReloadMusicList(list);
+  FillList(list, names);
 }
 
 void MusicListIni::LoadMusicList(MusicListView& list) {
-  MusicListLock lock(file_);
-  for (const Text& name : MusicNamesAtStart(BytesToText(ReadWholeFile(file_)))) list.Append(name);
+  for (const Text& name : MusicNamesAtStart(ReadListText())) list.Append(name);
 }
 
-void MusicListIni::ReloadMusicList(MusicListView& list) {
+void MusicListIni::ReloadMusicList(MusicListView& list) { FillList(list, MusicNamesAfterDeletion(ReadListText())); }
+
+Text MusicListIni::ReadListText() {
   MusicListLock lock(file_);
+  if (!lock.Owned()) return Text();
+  return BytesToText(ReadWholeFile(file_));
+}
+
+void MusicListIni::FillList(MusicListView& list, const std::vector<Text>& names) {
   list.Clear();
-  for (const Text& name : MusicNamesAfterDeletion(BytesToText(ReadWholeFile(file_)))) list.Append(name);
+  for (const Text& name : names) list.Append(name);
 }
 
 void LoadMusicList(MusicListView& list) { MusicListIni().LoadMusicList(list); }
