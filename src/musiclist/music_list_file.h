@@ -64,8 +64,6 @@ class MusicListIni final : public MusicEntries {
  private:
   // The whole file as text, read under the lock; "" without it.
   Text ReadListText();
-  // Empties list and appends names.
-  static void FillList(MusicListView& list, const std::vector<Text>& names);
 
   Text file_;
   ContentWriter writer_;

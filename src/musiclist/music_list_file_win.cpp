@@ -168,24 +168,19 @@ void MusicListIni::RemoveMusicEntry(const Text& name, MusicListView& list) {
     }
     names = MusicNamesAfterDeletion(ReadListText());
   }
-  FillList(list, names);
+  list.Refill(names);
 }
 
 void MusicListIni::LoadMusicList(MusicListView& list) {
   for (const Text& name : MusicNamesAtStart(ReadListText())) list.Append(name);
 }
 
-void MusicListIni::ReloadMusicList(MusicListView& list) { FillList(list, MusicNamesAfterDeletion(ReadListText())); }
+void MusicListIni::ReloadMusicList(MusicListView& list) { list.Refill(MusicNamesAfterDeletion(ReadListText())); }
 
 Text MusicListIni::ReadListText() {
   MusicListLock lock(file_);
   if (!lock.Owned()) return Text();
   return BytesToText(ReadWholeFile(file_));
-}
-
-void MusicListIni::FillList(MusicListView& list, const std::vector<Text>& names) {
-  list.Clear();
-  for (const Text& name : names) list.Append(name);
 }
 
 void LoadMusicList(MusicListView& list) { MusicListIni().LoadMusicList(list); }
