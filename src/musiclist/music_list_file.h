@@ -38,7 +38,8 @@ class MusicListIni final : public MusicEntries {
   // Stores name=path as the profile service writes it, into a copy of the
   // list file that then replaces it, as a deletion does (below): a failed or
   // interrupted store leaves the file as it was. A list file that is
-  // read-only, in use or cannot be read keeps its content.
+  // read-only, in use or cannot be read keeps its content. Where the folder
+  // takes no new files, the service writes the list file in place.
   void StoreMusicEntry(const Text& name, const Text& path) override;
   Text LookUpMusicPath(const Text& name) override;
   // Removes every copy of the line name=path (path as LookUpMusicPath gives
@@ -51,6 +52,8 @@ class MusicListIni final : public MusicEntries {
   // A file that is there but cannot be read (held for writing elsewhere, a
   // read error) is left as it is and the list is not touched, as when the
   // lock does not come. The file is created empty when it was missing.
+  // Where the folder takes no new files while the list file may be written,
+  // the file is rewritten in place: that write is not all-or-nothing.
   void RemoveMusicEntry(const Text& name, MusicListView& list) override;
 
   // Appends the names of the file's lines with two or more pieces to list.

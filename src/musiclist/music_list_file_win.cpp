@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "musiclist/music_list_file.h"
@@ -62,14 +63,34 @@ class HeldListFile {
   DWORD attributes_ = 0;
 };
 
-// A new, empty, uniquely named file in the folder of file, or "". The folder
-// keeps its last "\" (C:\ stays the root, not the current folder of C:).
-Text TemporaryFileBeside(const Text& file) {
+// The folder of file with its last "\" (C:\ stays the root, not the current
+// folder of C:), or "" for a file without a folder.
+Text FolderOf(const Text& file) {
   int32_t slash = FindLast(file, "\\");
-  Text folder = slash == -1 ? Text(".") : TextLeft(file, slash);
-  char temporary[MAX_PATH] = {};
-  if (!GetTempFileNameA(folder.c_str(), "mus", 0, temporary)) return Text();
-  return temporary;
+  return slash == -1 ? Text() : TextLeft(file, slash);
+}
+
+// A new, empty file beside file, named as GetTempFileNameA names its files
+// (mus, four hex digits, .tmp), or "" with the system's reason in error.
+// GetTempFileNameA itself is not used: Wine's gives a name without a file
+// when the folder takes no new files.
+Text NewTemporaryFileBeside(const Text& file, DWORD& error) {
+  const Text folder = FolderOf(file);
+  const DWORD first = (GetTickCount() ^ (GetCurrentProcessId() << 4)) & 0xFFFF;
+  for (DWORD n = 0; n <= 0xFFFF; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "mus%04lX.tmp", static_cast<unsigned long>((first + n) & 0xFFFF));
+    const Text temporary = JoinTexts({folder, name});
+    HANDLE handle =
+        CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle);
+      return temporary;
+    }
+    error = GetLastError();
+    if (error != ERROR_FILE_EXISTS) break;
+  }
+  return Text();
 }
 
 // Makes sure the file's content is on the disk, not only in the system's
@@ -100,18 +121,30 @@ bool TakeListFilePlace(const Text& file, const Text& temporary, HeldListFile& he
   return MoveFileExA(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-// Fills temporary with the list file's new content; true on success.
-using TemporaryFiller = std::function<bool(const Text& temporary)>;
+// Writes the list file's new content at path: a new, empty temporary file,
+// or, in place, the list file itself (which then still holds the old
+// content, or nothing when it was missing); true on success.
+using ListFileWriter = std::function<bool(const Text& path, bool inPlace)>;
 
-// Replaces the list file, as held found it, with what fill writes: written
+// Replaces the list file, as held found it, with what write writes: written
 // wholly and flushed to a temporary file beside it first, which then takes its
 // place. A read-only list file is left as it is. On any failure the list file
 // is unchanged and the temporary file is gone.
-bool ReplaceWholeFile(const Text& file, HeldListFile& held, const TemporaryFiller& fill) {
+//
+// Where the folder takes no new files (made read-only by a policy or a sync
+// tool) while the list file may still be written, write writes the list file
+// in place instead, so that the user's change is still made: then a failure
+// or an end of the program part way leaves the file cut or empty.
+bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ListFileWriter& write) {
   if (held.State() == ListFileState::kRead && (held.Attributes() & FILE_ATTRIBUTE_READONLY)) return false;
-  Text temporary = TemporaryFileBeside(file);
-  if (temporary.empty()) return false;
-  bool replaced = fill(temporary) && FlushToDisk(temporary) && TakeListFilePlace(file, temporary, held);
+  DWORD error = 0;
+  Text temporary = NewTemporaryFileBeside(file, error);
+  if (temporary.empty()) {
+    if (error != ERROR_ACCESS_DENIED || held.State() != ListFileState::kRead) return false;
+    held.Release();
+    return write(file, true);
+  }
+  bool replaced = write(temporary, false) && FlushToDisk(temporary) && TakeListFilePlace(file, temporary, held);
   if (!replaced) DeleteFileA(temporary.c_str());
   return replaced;
 }
@@ -141,8 +174,8 @@ void MusicListIni::StoreMusicEntry(const Text& name, const Text& path) {
   if (!lock.Owned()) return;
   HeldListFile held(file_);
   if (held.State() == ListFileState::kUnreadable) return;
-  ReplaceWholeFile(file_, held, [&](const Text& temporary) {
-    return writer_(temporary, held.Content()) && WriteProfileValue(temporary, Text(kMusicSection), name, path);
+  ReplaceWholeFile(file_, held, [&](const Text& target, bool inPlace) {
+    return (inPlace || writer_(target, held.Content())) && WriteProfileValue(target, Text(kMusicSection), name, path);
   });
 }
 
@@ -164,7 +197,7 @@ void MusicListIni::RemoveMusicEntry(const Text& name, MusicListView& list) {
       // neither the file nor the list box is touched.
       if (held.State() == ListFileState::kUnreadable) return;
       ByteBlock content = ListFileWithoutEntry(held.Content(), entryLine);
-      ReplaceWholeFile(file_, held, [&](const Text& temporary) { return writer_(temporary, content); });
+      ReplaceWholeFile(file_, held, [&](const Text& target, bool) { return writer_(target, content); });
     }
     names = MusicNamesAfterDeletion(ReadListText());
   }
