@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "musiclist/music_list_file.h"
@@ -70,6 +72,29 @@ Text FolderOf(const Text& file) {
   return slash == -1 ? Text() : TextLeft(file, slash);
 }
 
+// True for the names that NewTemporaryFileBeside gives (letter case aside).
+bool IsTemporaryFileName(const char* name) {
+  const size_t length = std::strlen(name);
+  if (length != 11 || _strnicmp(name, "mus", 3) != 0 || _stricmp(name + 7, ".tmp") != 0) return false;
+  return std::isxdigit(static_cast<unsigned char>(name[3])) && std::isxdigit(static_cast<unsigned char>(name[4])) &&
+         std::isxdigit(static_cast<unsigned char>(name[5])) && std::isxdigit(static_cast<unsigned char>(name[6]));
+}
+
+// Removes the temporary files that copies of the program ended while they
+// wrote the list file have left in folder. Called under the list lock, when
+// no copy is writing one: a file still open elsewhere stays.
+void RemoveStaleTemporaryFiles(const Text& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(JoinTexts({folder, "mus*.tmp"}).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryFileName(found.cFileName)) {
+      DeleteFileA(JoinTexts({folder, found.cFileName}).c_str());
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 // A new, empty file beside file, named as GetTempFileNameA names its files
 // (mus, four hex digits, .tmp), or "" with the system's reason in error.
 // GetTempFileNameA itself is not used: Wine's gives a name without a file
@@ -129,7 +154,8 @@ using ListFileWriter = std::function<bool(const Text& path, bool inPlace)>;
 // Replaces the list file, as held found it, with what write writes: written
 // wholly and flushed to a temporary file beside it first, which then takes its
 // place. A read-only list file is left as it is. On any failure the list file
-// is unchanged and the temporary file is gone.
+// is unchanged and the temporary file is gone. Temporary files left by copies
+// that were ended while writing are removed first.
 //
 // Where the folder takes no new files (made read-only by a policy or a sync
 // tool) while the list file may still be written, write writes the list file
@@ -137,6 +163,7 @@ using ListFileWriter = std::function<bool(const Text& path, bool inPlace)>;
 // or an end of the program part way leaves the file cut or empty.
 bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ListFileWriter& write) {
   if (held.State() == ListFileState::kRead && (held.Attributes() & FILE_ATTRIBUTE_READONLY)) return false;
+  RemoveStaleTemporaryFiles(FolderOf(file));
   DWORD error = 0;
   Text temporary = NewTemporaryFileBeside(file, error);
   if (temporary.empty()) {

@@ -7,7 +7,8 @@ runs with a file-event hook (storing_copy/write_hook.c) that ends it with
 SIGKILL at its Nth write into the list file's folder, before that write:
 at every one of them in turn, the first being the profile service's first
 write after it has truncated the file it writes, and again until a copy gets
-through. Linux paths are used here, and the Windows path Z:... for the copy."""
+through, which removes the temporary files that the ended ones left.
+Linux paths are used here, and the Windows path Z:... for the copy."""
 import os
 import shutil
 import subprocess
@@ -86,6 +87,8 @@ class KilledWhileStoringTest(unittest.TestCase):
                 content = self.read()
                 if got_through:
                     self.assertEqual(content, after, "a copy that got through stored the entry otherwise")
+                    # It removed what the copies ended before it left.
+                    self.assertEqual(os.listdir(self.folder), ["music.ini"])
                     break
                 trials += 1
                 if content == before:
