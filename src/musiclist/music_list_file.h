@@ -51,7 +51,8 @@ class MusicListIni final : public MusicEntries {
   // cannot write the file from the read until just before the replacement.
   // A file that is there but cannot be read (held for writing elsewhere, a
   // read error) is left as it is and the list is not touched, as when the
-  // lock does not come. The file is created empty when it was missing.
+  // lock does not come. A folder in the file's place is left as it is and
+  // gives an empty list. The file is created empty when it was missing.
   // Where the folder takes no new files while the list file may be written,
   // the file is rewritten in place: that write is not all-or-nothing.
   void RemoveMusicEntry(const Text& name, MusicListView& list) override;

@@ -13,10 +13,11 @@
 namespace soundboard {
 namespace {
 
-// The list file as a deletion finds it.
-enum class ListFileState { kRead, kMissing, kUnreadable };
+// The list file as a change finds it. A folder in its place holds no list
+// and never will; a file that cannot be read may hold one.
+enum class ListFileState { kRead, kMissing, kFolder, kUnreadable };
 
-// The list file opened by a deletion, read whole and held open until it is
+// The list file opened by a change, read whole and held open until it is
 // about to be replaced. While it is held no other program may write it: its
 // write fails instead of adding a line between the read and the replacement
 // that the replacement would then write over. Others may read it.
@@ -27,8 +28,11 @@ class HeldListFile {
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
+      DWORD attributes = GetFileAttributesA(file.c_str());
       state_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ListFileState::kMissing
-                                                                              : ListFileState::kUnreadable;
+               : attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                   ? ListFileState::kFolder
+                   : ListFileState::kUnreadable;
       return;
     }
     BY_HANDLE_FILE_INFORMATION info;
@@ -200,7 +204,7 @@ void MusicListIni::StoreMusicEntry(const Text& name, const Text& path) {
   MusicListLock lock(file_);
   if (!lock.Owned()) return;
   HeldListFile held(file_);
-  if (held.State() == ListFileState::kUnreadable) return;
+  if (held.State() == ListFileState::kUnreadable || held.State() == ListFileState::kFolder) return;
   ReplaceWholeFile(file_, held, [&](const Text& target, bool inPlace) {
     return (inPlace || writer_(target, held.Content())) && WriteProfileValue(target, Text(kMusicSection), name, path);
   });
@@ -223,8 +227,11 @@ void MusicListIni::RemoveMusicEntry(const Text& name, MusicListView& list) {
       // A file that is there but cannot be read says nothing about the list:
       // neither the file nor the list box is touched.
       if (held.State() == ListFileState::kUnreadable) return;
-      ByteBlock content = ListFileWithoutEntry(held.Content(), entryLine);
-      ReplaceWholeFile(file_, held, [&](const Text& target, bool) { return writer_(target, content); });
+      // A folder is left as it is, and gives the list an empty one.
+      if (held.State() != ListFileState::kFolder) {
+        ByteBlock content = ListFileWithoutEntry(held.Content(), entryLine);
+        ReplaceWholeFile(file_, held, [&](const Text& target, bool) { return writer_(target, content); });
+      }
     }
     names = MusicNamesAfterDeletion(ReadListText());
   }

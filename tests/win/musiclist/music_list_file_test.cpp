@@ -248,5 +248,17 @@ TEST_F(MusicListFileTest, TemporaryFilesLeftByEndedCopiesGoAtTheNextWrite) {
   }
 }
 
+TEST_F(MusicListFileTest, AFolderInTheListFilesPlaceGivesAnEmptyListAndStays) {
+  ASSERT_TRUE(CreateDirectoryA(plainFile_.c_str(), nullptr));
+  ini_.StoreMusicEntry("added", "C:\\added.mp3");
+  list_.Append("added");
+  window_.Select(0);
+  ini_.RemoveMusicEntry("added", list_);
+  EXPECT_EQ(list_.Count(), 0);
+  EXPECT_EQ(list_.Selection(), -1);
+  EXPECT_NE(GetFileAttributesA(plainFile_.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_EQ(FilesIn(folder_.path()), Names{});
+}
+
 }  // namespace
 }  // namespace soundboard
