@@ -1,10 +1,9 @@
 #include <windows.h>
 
-#include <cctype>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 
+#include "musiclist/list_temporary_file.h"
+#include "musiclist/list_temporary_file_win.h"
 #include "musiclist/music_list_file.h"
 #include "musiclist/music_list_lock_win.h"
 #include "musiclist/music_list_text.h"
@@ -68,68 +67,6 @@ class HeldListFile {
   ByteBlock content_;
   DWORD attributes_ = 0;
 };
-
-// The folder of file with its last "\" (C:\ stays the root, not the current
-// folder of C:), or "" for a file without a folder.
-Text FolderOf(const Text& file) {
-  int32_t slash = FindLast(file, "\\");
-  return slash == -1 ? Text() : TextLeft(file, slash);
-}
-
-// True for the names that NewTemporaryFileBeside gives (letter case aside).
-bool IsTemporaryFileName(const char* name) {
-  const size_t length = std::strlen(name);
-  if (length != 11 || _strnicmp(name, "mus", 3) != 0 || _stricmp(name + 7, ".tmp") != 0) return false;
-  return std::isxdigit(static_cast<unsigned char>(name[3])) && std::isxdigit(static_cast<unsigned char>(name[4])) &&
-         std::isxdigit(static_cast<unsigned char>(name[5])) && std::isxdigit(static_cast<unsigned char>(name[6]));
-}
-
-// Removes the temporary files that copies of the program ended while they
-// wrote the list file have left in folder. Called under the list lock, when
-// no copy is writing one: a file still open elsewhere stays.
-void RemoveStaleTemporaryFiles(const Text& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(JoinTexts({folder, "mus*.tmp"}).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryFileName(found.cFileName)) {
-      DeleteFileA(JoinTexts({folder, found.cFileName}).c_str());
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-}
-
-// A new, empty file beside file, named as GetTempFileNameA names its files
-// (mus, four hex digits, .tmp), or "" with the system's reason in error.
-// GetTempFileNameA itself is not used: Wine's gives a name without a file
-// when the folder takes no new files.
-Text NewTemporaryFileBeside(const Text& file, DWORD& error) {
-  const Text folder = FolderOf(file);
-  const DWORD first = (GetTickCount() ^ (GetCurrentProcessId() << 4)) & 0xFFFF;
-  for (DWORD n = 0; n <= 0xFFFF; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "mus%04lX.tmp", static_cast<unsigned long>((first + n) & 0xFFFF));
-    const Text temporary = JoinTexts({folder, name});
-    HANDLE handle =
-        CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
-      CloseHandle(handle);
-      return temporary;
-    }
-    error = GetLastError();
-    if (error != ERROR_FILE_EXISTS) break;
-  }
-  return Text();
-}
-
-// Makes sure the file's content is on the disk, not only in the system's
-// cache, before it takes the list file's place.
-bool FlushToDisk(const Text& file) {
-  HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  bool flushed = FlushFileBuffers(handle);
-  return CloseHandle(handle) && flushed;
-}
 
 // Puts temporary in the place of the list file as held found it: over the
 // file that was read, with that file's attributes, or as a new file where
