@@ -76,10 +76,10 @@ TEST(ListBoxView, RefillLeavesExactlyTheNamesWithNoneSelected) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (shown ? ", on view" : ", hidden"));
       ListBoxWindow window;
-      if (shown) ShowWindow(window.parent(), SW_SHOWNOACTIVATE);
       ListBoxView list(window.listBox());
       for (const Text& name : c.before) list.Append(name);
       if (!c.before.empty()) window.Select(static_cast<int>(c.before.size()) - 1);
+      if (shown) ShowWindow(window.parent(), SW_SHOWNOACTIVATE);
 
       list.Refill(c.names);
       Names items;
