@@ -3,9 +3,9 @@
 # them against their peers under the project's Wine environment.
 #   bench/run.sh REPO_ROOT [--only FIGURE] [--soak-minutes N]
 # FIGURE: cpu-per-audio-second, cell-click-to-sound (with the other times to
-# sound), cell-click-block-p99, scaling-10000-clicks or
-# scaling-soak. --soak-minutes N adds the long-playback figure (N minutes of
-# sound through a cell; 30 for the usual figure, the default of
+# sound), cell-click-block-p99, scaling-10000-clicks, scaling-soak or
+# delete-refill (lists of 2,000 and 20,000 entries). --soak-minutes N adds
+# the long-playback figure (N minutes of sound through a cell; 30 for the usual figure, the default of
 # --only scaling-soak); without it that figure is left out.
 # SOUNDBOARD_BENCH_BUILD names another Windows build folder (default build/win).
 set -euo pipefail
@@ -28,7 +28,7 @@ done
 # The build may predate bench/: configure again so that it knows the targets.
 cmake "$build" >/dev/null
 cmake --build "$build" --target soundboard bench_click_window bench_play_block bench_play_for bench_cell_clicks \
-  bench_plain_skin_library
+  bench_plain_skin_library bench_delete_refill
 
 export SOUNDBOARD_ISOLATED=1
 bench() { scripts/winenv.sh run "$build" python3 "$root/bench/$1" "${@:2}"; }
@@ -38,7 +38,9 @@ case $only in
     bench start_bench.py --dist "$root/$build/dist" --plain-library "$root/$build/bench/SkinH_EL.dll"
     bench sound_bench.py "${places[@]}"
     bench cell_bench.py "${places[@]}" --soak-minutes "$soak_minutes"
+    bench list_bench.py --bin "$root/$build/bench" --dist "$root/$build/dist"
     ;;
+  delete-refill) bench list_bench.py --bin "$root/$build/bench" --dist "$root/$build/dist" ;;
   cpu-per-audio-second | cell-click-to-sound) bench sound_bench.py "${places[@]}" --only "$only" ;;
   *) bench cell_bench.py "${places[@]}" --only "$only" --soak-minutes "$soak_minutes" ;;
 esac

@@ -28,4 +28,49 @@ int ListBoxView::Selection() const {
 
 void ListBoxView::Clear() { SendMessageA(listBox_, LB_RESETCONTENT, 0, 0); }
 
+// A list box on view draws itself and its scroll bar again after every item
+// put in or taken out, and so does a skinning library over it: thousands of
+// items took seconds. Out of sight it only keeps them, as when the list is
+// filled before the window first shows. So it is taken out of sight while it
+// changes, as WM_SETREDRAW does for windows that use DefWindowProc, which a
+// list box does not, and drawn once when it is back. A refill after a Delete
+// mostly takes a few items out of what the list box holds: then only those
+// go, and the rest keeps its place and its scrolling.
+void ListBoxView::Refill(const std::vector<Text>& names) {
+  const LONG style = GetWindowLongA(listBox_, GWL_STYLE);
+  const bool shown = style & WS_VISIBLE;
+  if (shown) SetWindowLongA(listBox_, GWL_STYLE, style & ~WS_VISIBLE);
+
+  // The items that are not names[0], names[1], ... in turn.
+  const int count = Count();
+  std::vector<int> surplus;
+  size_t kept = 0;
+  for (int i = 0; i < count && surplus.size() < names.size() / 2 + 1; ++i) {
+    if (kept < names.size() && ItemText(i) == names[kept]) {
+      ++kept;
+    } else {
+      surplus.push_back(i);
+    }
+  }
+  const size_t changes = surplus.size() + (names.size() - kept);
+  if (kept + surplus.size() == static_cast<size_t>(count) && changes <= names.size() / 2) {
+    for (auto i = surplus.rbegin(); i != surplus.rend(); ++i) {
+      SendMessageA(listBox_, LB_DELETESTRING, static_cast<WPARAM>(*i), 0);
+    }
+    for (size_t i = kept; i < names.size(); ++i) Append(names[i]);
+    SendMessageA(listBox_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  } else {
+    Clear();
+    size_t bytes = 0;
+    for (const Text& name : names) bytes += name.size() + 1;
+    SendMessageA(listBox_, LB_INITSTORAGE, names.size(), bytes);
+    for (const Text& name : names) Append(name);
+  }
+
+  if (shown) {
+    SetWindowLongA(listBox_, GWL_STYLE, GetWindowLongA(listBox_, GWL_STYLE) | WS_VISIBLE);
+    RedrawWindow(listBox_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  }
+}
+
 }  // namespace soundboard

@@ -16,6 +16,8 @@ class ListBoxView final : public MusicListView {
   Text ItemText(int index) const override;
   int Selection() const override;
   void Clear() override;
+  // Changes the list box out of sight and draws it once, changed (below).
+  void Refill(const std::vector<Text>& names) override;
 
  private:
   HWND listBox_;

@@ -16,13 +16,16 @@ namespace soundboard {
 // lookup fails).
 Text MusicListFile();
 
-// Every operation that writes the file or reads it whole waits for the other
-// copies of the program to finish theirs (music_list_lock_win.h).
+// Every operation waits for the other copies of the program to finish their
+// reading or writing of the file (music_list_lock_win.h), and leaves the file
+// alone, as if it could not be opened, when that takes too long. The list box
+// is filled once the file has been let go.
 class MusicListIni final : public MusicEntries {
  public:
-  // Writes content as the whole file at path, true on success. Deletions
-  // write the new list file through it into a temporary file beside the list
-  // file, which then takes the list file's place.
+  // Writes content as the whole file at path, true on success. Every change
+  // writes the new list file through it into a temporary file beside the list
+  // file, which then takes the list file's place: a deletion the new content,
+  // a store the old one, into which the profile service then writes the entry.
   using ContentWriter = std::function<bool(const Text& path, const ByteBlock& content)>;
 
   // The list file at MusicListFile().
@@ -32,17 +35,26 @@ class MusicListIni final : public MusicEntries {
 
   const Text& File() const { return file_; }
 
+  // Stores name=path as the profile service writes it, into a copy of the
+  // list file that then replaces it, as a deletion does (below): a failed or
+  // interrupted store leaves the file as it was. A list file that is
+  // read-only, in use or cannot be read keeps its content. Where the folder
+  // takes no new files, the service writes the list file in place.
   void StoreMusicEntry(const Text& name, const Text& path) override;
   Text LookUpMusicPath(const Text& name) override;
   // Removes every copy of the line name=path (path as LookUpMusicPath gives
-  // it) from the file's text, writes the file back, then ReloadMusicList.
+  // it) from the file's text, writes the file back, then fills list again
+  // from the file as ReloadMusicList does.
   // The new content is written wholly and flushed before it replaces the old
   // file, whose attributes it takes; a failed write leaves the old file as it
   // was; so does a list file that is read-only or in use. Other programs
   // cannot write the file from the read until just before the replacement.
   // A file that is there but cannot be read (held for writing elsewhere, a
-  // read error) is left as it is and the list is not touched. The file is
-  // created empty when it was missing.
+  // read error) is left as it is and the list is not touched, as when the
+  // lock does not come. A folder in the file's place is left as it is and
+  // gives an empty list. The file is created empty when it was missing.
+  // Where the folder takes no new files while the list file may be written,
+  // the file is rewritten in place: that write is not all-or-nothing.
   void RemoveMusicEntry(const Text& name, MusicListView& list) override;
 
   // Appends the names of the file's lines with two or more pieces to list.
@@ -54,6 +66,9 @@ class MusicListIni final : public MusicEntries {
   static bool WriteContent(const Text& path, const ByteBlock& content);
 
  private:
+  // The whole file as text, read under the lock; "" without it.
+  Text ReadListText();
+
   Text file_;
   ContentWriter writer_;
 };

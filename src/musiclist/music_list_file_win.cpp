@@ -1,5 +1,9 @@
 #include <windows.h>
 
+#include <functional>
+
+#include "musiclist/list_temporary_file.h"
+#include "musiclist/list_temporary_file_win.h"
 #include "musiclist/music_list_file.h"
 #include "musiclist/music_list_lock_win.h"
 #include "musiclist/music_list_text.h"
@@ -8,10 +12,11 @@
 namespace soundboard {
 namespace {
 
-// The list file as a deletion finds it.
-enum class ListFileState { kRead, kMissing, kUnreadable };
+// The list file as a change finds it. A folder in its place holds no list
+// and never will; a file that cannot be read may hold one.
+enum class ListFileState { kRead, kMissing, kFolder, kUnreadable };
 
-// The list file opened by a deletion, read whole and held open until it is
+// The list file opened by a change, read whole and held open until it is
 // about to be replaced. While it is held no other program may write it: its
 // write fails instead of adding a line between the read and the replacement
 // that the replacement would then write over. Others may read it.
@@ -22,8 +27,11 @@ class HeldListFile {
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
+      DWORD attributes = GetFileAttributesA(file.c_str());
       state_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ListFileState::kMissing
-                                                                              : ListFileState::kUnreadable;
+               : attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                   ? ListFileState::kFolder
+                   : ListFileState::kUnreadable;
       return;
     }
     BY_HANDLE_FILE_INFORMATION info;
@@ -60,25 +68,6 @@ class HeldListFile {
   DWORD attributes_ = 0;
 };
 
-// A new, empty, uniquely named file in the folder of file, or "". The folder
-// keeps its last "\" (C:\ stays the root, not the current folder of C:).
-Text TemporaryFileBeside(const Text& file) {
-  int32_t slash = FindLast(file, "\\");
-  Text folder = slash == -1 ? Text(".") : TextLeft(file, slash);
-  char temporary[MAX_PATH] = {};
-  if (!GetTempFileNameA(folder.c_str(), "mus", 0, temporary)) return Text();
-  return temporary;
-}
-
-// Makes sure the file's content is on the disk, not only in the system's
-// cache, before it takes the list file's place.
-bool FlushToDisk(const Text& file) {
-  HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  bool flushed = FlushFileBuffers(handle);
-  return CloseHandle(handle) && flushed;
-}
-
 // Puts temporary in the place of the list file as held found it: over the
 // file that was read, with that file's attributes, or as a new file where
 // there was none, unless one has appeared since. The rename is atomic;
@@ -98,16 +87,32 @@ bool TakeListFilePlace(const Text& file, const Text& temporary, HeldListFile& he
   return MoveFileExA(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-// Replaces the list file, as held found it, with content: written wholly and
-// flushed to a temporary file beside it first, which then takes its place. A
-// read-only list file is left as it is. On any failure the list file is
-// unchanged and the temporary file is gone.
-bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ByteBlock& content,
-                      const MusicListIni::ContentWriter& writer) {
+// Writes the list file's new content at path: a new, empty temporary file,
+// or, in place, the list file itself (which then still holds the old
+// content, or nothing when it was missing); true on success.
+using ListFileWriter = std::function<bool(const Text& path, bool inPlace)>;
+
+// Replaces the list file, as held found it, with what write writes: written
+// wholly and flushed to a temporary file beside it first, which then takes its
+// place. A read-only list file is left as it is. On any failure the list file
+// is unchanged and the temporary file is gone. Temporary files left by copies
+// that were ended while writing are removed first.
+//
+// Where the folder takes no new files (made read-only by a policy or a sync
+// tool) while the list file may still be written, write writes the list file
+// in place instead, so that the user's change is still made: then a failure
+// or an end of the program part way leaves the file cut or empty.
+bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ListFileWriter& write) {
   if (held.State() == ListFileState::kRead && (held.Attributes() & FILE_ATTRIBUTE_READONLY)) return false;
-  Text temporary = TemporaryFileBeside(file);
-  if (temporary.empty()) return false;
-  bool replaced = writer(temporary, content) && FlushToDisk(temporary) && TakeListFilePlace(file, temporary, held);
+  RemoveStaleTemporaryFiles(FolderOf(file));
+  DWORD error = 0;
+  Text temporary = NewTemporaryFileBeside(file, error);
+  if (temporary.empty()) {
+    if (error != ERROR_ACCESS_DENIED || held.State() != ListFileState::kRead) return false;
+    held.Release();
+    return write(file, true);
+  }
+  bool replaced = write(temporary, false) && FlushToDisk(temporary) && TakeListFilePlace(file, temporary, held);
   if (!replaced) DeleteFileA(temporary.c_str());
   return replaced;
 }
@@ -122,38 +127,64 @@ MusicListIni::MusicListIni(Text file, ContentWriter writer) : file_(std::move(fi
 
 bool MusicListIni::WriteContent(const Text& path, const ByteBlock& content) { return WriteWholeFile(path, {content}); }
 
-// Every operation that writes the file or reads it whole holds the lock:
-// ReadWholeFile keeps writers out while it reads, so a profile write of
-// another copy would fail at that moment.
+// Every operation on the file holds the lock for its reading and writing
+// alone, and leaves the file alone when the lock does not come: reads keep
+// writers out and a replacement fails while another copy has the file open,
+// so a copy that went on beside another could make it fail, or write over
+// its change. The list box is filled after the lock is given back.
+//
+// The profile service rewrites a file in place, so it is handed a copy of
+// the list file, which then takes the list file's place: a program ended
+// while the entry is stored leaves the list as it was or with the entry,
+// byte for byte what the service makes of it.
 void MusicListIni::StoreMusicEntry(const Text& name, const Text& path) {
   MusicListLock lock(file_);
-  WriteProfileValue(file_, Text(kMusicSection), name, path);
+  if (!lock.Owned()) return;
+  HeldListFile held(file_);
+  if (held.State() == ListFileState::kUnreadable || held.State() == ListFileState::kFolder) return;
+  ReplaceWholeFile(file_, held, [&](const Text& target, bool inPlace) {
+    return (inPlace || writer_(target, held.Content())) && WriteProfileValue(target, Text(kMusicSection), name, path);
+  });
 }
 
-Text MusicListIni::LookUpMusicPath(const Text& name) { return ReadProfileValue(file_, Text(kMusicSection), name); }
+Text MusicListIni::LookUpMusicPath(const Text& name) {
+  MusicListLock lock(file_);
+  if (!lock.Owned()) return Text();
+  return ReadProfileValue(file_, Text(kMusicSection), name);
+}
 
 void MusicListIni::RemoveMusicEntry(const Text& name, MusicListView& list) {
-  MusicListLock lock(file_);
-  Text entryLine = MusicEntryLine(name, LookUpMusicPath(name));
+  std::vector<Text> names;
   {
-    HeldListFile held(file_);
-    // A file that is there but cannot be read says nothing about the list:
-    // neither the file nor the list box is touched.
-    if (held.State() == ListFileState::kUnreadable) return;
-    ReplaceWholeFile(file_, held, ListFileWithoutEntry(held.Content(), entryLine), writer_);
+    MusicListLock lock(file_);
+    if (!lock.Owned()) return;
+    Text entryLine = MusicEntryLine(name, LookUpMusicPath(name));
+    {
+      HeldListFile held(file_);
+      // A file that is there but cannot be read says nothing about the list:
+      // neither the file nor the list box is touched.
+      if (held.State() == ListFileState::kUnreadable) return;
+      // A folder is left as it is, and gives the list an empty one.
+      if (held.State() != ListFileState::kFolder) {
+        ByteBlock content = ListFileWithoutEntry(held.Content(), entryLine);
+        ReplaceWholeFile(file_, held, [&](const Text& target, bool) { return writer_(target, content); });
+      }
+    }
+    names = MusicNamesAfterDeletion(ReadListText());
   }
-  ReloadMusicList(list);
+  list.Refill(names);
 }
 
 void MusicListIni::LoadMusicList(MusicListView& list) {
-  MusicListLock lock(file_);
-  for (const Text& name : MusicNamesAtStart(BytesToText(ReadWholeFile(file_)))) list.Append(name);
+  for (const Text& name : MusicNamesAtStart(ReadListText())) list.Append(name);
 }
 
-void MusicListIni::ReloadMusicList(MusicListView& list) {
+void MusicListIni::ReloadMusicList(MusicListView& list) { list.Refill(MusicNamesAfterDeletion(ReadListText())); }
+
+Text MusicListIni::ReadListText() {
   MusicListLock lock(file_);
-  list.Clear();
-  for (const Text& name : MusicNamesAfterDeletion(BytesToText(ReadWholeFile(file_)))) list.Append(name);
+  if (!lock.Owned()) return Text();
+  return BytesToText(ReadWholeFile(file_));
 }
 
 void LoadMusicList(MusicListView& list) { MusicListIni().LoadMusicList(list); }

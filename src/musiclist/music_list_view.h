@@ -3,6 +3,8 @@
 // which they were inserted (it never sorts), and at most one selected item.
 // list_box_view_win.h puts it over a real list box; tests use their own.
 
+#include <vector>
+
 #include "textops/text_ops.h"
 
 namespace soundboard {
@@ -21,6 +23,13 @@ class MusicListView {
   virtual void Clear() = 0;
 
   void Append(const Text& name) { Insert(Count(), name); }
+
+  // Empties the list and appends names, with no item selected. A view may do
+  // it in one go; this one does it item by item.
+  virtual void Refill(const std::vector<Text>& names) {
+    Clear();
+    for (const Text& name : names) Append(name);
+  }
 };
 
 }  // namespace soundboard

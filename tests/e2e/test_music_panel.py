@@ -5,6 +5,7 @@ Cases about Add go through the open-file dialog, a path typed as a user
 would; the others write music.ini directly before the program starts."""
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 import unittest
@@ -170,6 +171,30 @@ class MusicPanelTest(ProgramTestCase):
         wait_until(lambda: os.path.getmtime(self.ini) > 0, what="music.ini written back")
         self.assertEqual(self.read_ini(), before)
         self.wait_for_items([b"low", b"intro"])
+
+    def test_delete_works_in_a_folder_that_takes_no_new_files(self):
+        """The application-data folder made so that no file can be made or
+        removed in it (chattr +i: even root, as the tests run, is held to
+        it), while music.ini itself stays writable, as a policy or a sync
+        tool may leave it: Delete rewrites the list in place."""
+        self.write_ini(self.entry("low", self.low), self.entry("intro", self.wave))
+        folder = os.path.dirname(self.ini)
+        files_before = sorted(os.listdir(folder))
+        locked = subprocess.run(["chattr", "+i", folder], capture_output=True, text=True)
+        if locked.returncode != 0:
+            self.skipTest(f"this file system cannot keep new files out of a folder: {locked.stderr.strip()}")
+        try:
+            with open(self.ini, "ab"):
+                pass  # still writable
+            self.launch()
+            self.wait_for_items([b"low", b"intro"])
+            self.click_item(0)
+            self.click("删除")
+            self.wait_for_items([b"intro"], "the list after Delete")
+            self.assertEqual(self.read_ini(), HEADER + b"=".join(self.entry("intro", self.wave)) + b"\r\n")
+            self.assertEqual(sorted(os.listdir(folder)), files_before)
+        finally:
+            subprocess.run(["chattr", "-i", folder], check=True)
 
     def test_a_name_with_a_5c_trail_byte_is_listed_whole(self):
         self.launch()

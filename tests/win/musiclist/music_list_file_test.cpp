@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "../textops/temp_folder_win.h"
 #include "list_box_window_win.h"
 #include "musiclist/list_box_view_win.h"
@@ -217,6 +220,44 @@ TEST_F(MusicListFileTest, WriteThatFailsPartWayLeavesTheOldFileWhole) {
   EXPECT_EQ(FileBytes(plainFile_), content);
   EXPECT_EQ(Items(list_), (Names{"song", "intro"}));
   EXPECT_EQ(FilesIn(folder_.path()), (Names{"music.ini"}));
+}
+
+TEST_F(MusicListFileTest, TemporaryFilesLeftByEndedCopiesGoAtTheNextWrite) {
+  // Named as the program names its temporary files beside the list file.
+  const Names left = {"mus1A2B.tmp", "musffff.tmp", "MUS0000.TMP"};
+  const Names others = {"mus.tmp", "mus12345.tmp", "musXYZW.tmp", "music.tmp", "other.tmp", "mus1A2B.txt"};
+  struct Write {
+    const char* what;
+    std::function<void()> write;
+  };
+  const Write writes[] = {
+      {"store", [&] { ini_.StoreMusicEntry("song", "C:\\Music\\song.mp3"); }},
+      {"remove", [&] { ini_.RemoveMusicEntry("song", list_); }},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.what);
+    for (const Text& name : left) ASSERT_TRUE(PutFileBytes(folder_ / name, "[音乐]\r\n"));
+    for (const Text& name : others) ASSERT_TRUE(PutFileBytes(folder_ / name, "kept"));
+    w.write();
+    Names expected = others;
+    expected.push_back("music.ini");
+    std::sort(expected.begin(), expected.end());
+    Names files = FilesIn(folder_.path());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, expected);
+  }
+}
+
+TEST_F(MusicListFileTest, AFolderInTheListFilesPlaceGivesAnEmptyListAndStays) {
+  ASSERT_TRUE(CreateDirectoryA(plainFile_.c_str(), nullptr));
+  ini_.StoreMusicEntry("added", "C:\\added.mp3");
+  list_.Append("added");
+  window_.Select(0);
+  ini_.RemoveMusicEntry("added", list_);
+  EXPECT_EQ(list_.Count(), 0);
+  EXPECT_EQ(list_.Selection(), -1);
+  EXPECT_NE(GetFileAttributesA(plainFile_.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_EQ(FilesIn(folder_.path()), Names{});
 }
 
 }  // namespace
