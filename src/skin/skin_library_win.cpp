@@ -8,6 +8,7 @@
 
 #include "app/fatal_error_win.h"
 #include "app/program_directory.h"
+#include "platform/system_libraries_win.h"
 #include "skin/skin_images_win.h"
 #include "skin/skin_set.h"
 #include "textops/file_ops.h"
@@ -28,22 +29,16 @@ SkinLibraryBinding& Binding() {
   return binding;
 }
 
-// A file that is no library fails to load quietly, without the system's
-// own error box.
-HMODULE LoadQuietly(const char* path) {
-  const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryA(path);
-  SetErrorMode(previous);
-  return module;
-}
-
 // The kept entry point, or the library bound now: from the program's folder
-// first, then through the system's search order. Never returns without one.
+// first, then by its plain name through the system's standard search order
+// (the one library loaded that way, see platform/system_libraries_win.h). A
+// file that is no library fails quietly, without the system's own error box.
+// Never returns without one.
 SkinAttachEntry BoundEntry() {
   SkinLibraryBinding& binding = Binding();
   if (binding.attach) return binding.attach;
-  HMODULE module = LoadQuietly(SkinLibraryPath(ProgramDirectory()).c_str());
-  if (!module) module = LoadQuietly(kSkinLibraryFileName);
+  HMODULE module = LoadLibraryQuietly(SkinLibraryPath(ProgramDirectory()).c_str());
+  if (!module) module = LoadLibraryQuietly(kSkinLibraryFileName);
   if (module) {
     if (FARPROC entry = GetProcAddress(module, kSkinLibraryExport)) {
       binding.module = module;

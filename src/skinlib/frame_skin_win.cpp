@@ -238,7 +238,10 @@ void PrepareFrame(HWND hwnd) {
   static bool looked = false;
   if (!looked) {
     looked = true;
-    if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
+    // The desktop compositor, optional: from the system folder only, never a
+    // dwmapi.dll beside the host (see src/platform/system_libraries_win.h);
+    // without it, or without the export, the frame is painted all the same.
+    if (HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
       setAttribute = reinterpret_cast<SetAttribute>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
     }
   }
