@@ -257,11 +257,6 @@ void TurnOwnerDraw(HWND button) {
   if ((style & BS_TYPEMASK) != BS_OWNERDRAW) SetWindowLongW(button, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
 }
 
-void RestoreButtonStyle(HWND button, const WindowSkin& skin) {
-  const LONG style = GetWindowLongW(button, GWL_STYLE) & ~BS_TYPEMASK;
-  SetWindowLongW(button, GWL_STYLE, style | (skin.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
-}
-
 bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_CREATE:

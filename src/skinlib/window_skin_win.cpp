@@ -10,7 +10,6 @@ namespace {
 constexpr char kSkinProperty[] = "SkinH_EL.Window";
 
 HHOOK g_hook = nullptr;
-DWORD g_thread = 0;
 
 LRESULT CALLBACK SkinnedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -78,21 +77,6 @@ void Attach(HWND hwnd, DWORD style, HWND parent) {
   if (roles & kRoleFrame) PrepareFrame(hwnd);
 }
 
-void Detach(HWND hwnd, WindowSkin* skin) {
-  if (skin->roles & kRoleButton) RestoreButtonStyle(hwnd, *skin);
-  const LONG_PTR current = skin->unicode ? GetWindowLongPtrW(hwnd, GWLP_WNDPROC) : GetWindowLongPtrA(hwnd, GWLP_WNDPROC);
-  if (current == reinterpret_cast<LONG_PTR>(SkinnedWindowProc)) {
-    RemovePropA(hwnd, kSkinProperty);
-    const LONG_PTR original = reinterpret_cast<LONG_PTR>(skin->original);
-    skin->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, original) : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, original);
-    HeapFree(GetProcessHeap(), 0, skin);
-  } else {
-    // Someone subclassed the window after us and calls our procedure: it
-    // stays in their chain and passes every message on unchanged.
-    skin->roles = 0;
-  }
-}
-
 BOOL CALLBACK AttachChild(HWND hwnd, LPARAM) {
   Attach(hwnd, GetWindowLongW(hwnd, GWL_STYLE), GetParent(hwnd));
   return TRUE;
@@ -101,18 +85,6 @@ BOOL CALLBACK AttachChild(HWND hwnd, LPARAM) {
 BOOL CALLBACK AttachTopLevel(HWND hwnd, LPARAM) {
   Attach(hwnd, GetWindowLongW(hwnd, GWL_STYLE), nullptr);
   EnumChildWindows(hwnd, AttachChild, 0);  // parents come before their children
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-  return TRUE;
-}
-
-BOOL CALLBACK DetachChild(HWND hwnd, LPARAM) {
-  if (WindowSkin* skin = SkinOf(hwnd)) Detach(hwnd, skin);
-  return TRUE;
-}
-
-BOOL CALLBACK DetachTopLevel(HWND hwnd, LPARAM) {
-  EnumChildWindows(hwnd, DetachChild, 0);
-  DetachChild(hwnd, 0);
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return TRUE;
 }
@@ -157,17 +129,8 @@ LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPa
 }
 
 void AttachThread(HINSTANCE module) {
-  if (!g_hook) {
-    g_thread = GetCurrentThreadId();
-    g_hook = SetWindowsHookExW(WH_CBT, OnCbt, module, g_thread);
-  }
+  if (!g_hook) g_hook = SetWindowsHookExW(WH_CBT, OnCbt, module, GetCurrentThreadId());
   EnumThreadWindows(GetCurrentThreadId(), AttachTopLevel, 0);
-}
-
-void DetachAll() {
-  if (g_hook) UnhookWindowsHookEx(g_hook);
-  g_hook = nullptr;
-  if (g_thread) EnumThreadWindows(g_thread, DetachTopLevel, 0);
 }
 
 }  // namespace soundboard::skinlib

@@ -40,10 +40,9 @@ WindowSkin* SkinOf(HWND hwnd);
 LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Starts skinning the calling thread's windows: hooks creation (once) and
-// attaches to the windows that exist, then repaints them all.
+// attaches to the windows that exist, then repaints them all. The caller has
+// pinned module: a window keeps the library's procedure until it is
+// destroyed.
 void AttachThread(HINSTANCE module);
-
-// Lets go of every window and the hook; the library is being unloaded.
-void DetachAll();
 
 }  // namespace soundboard::skinlib
