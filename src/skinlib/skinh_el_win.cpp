@@ -21,9 +21,10 @@
 // skin, by the host or a third party), and no unload can take it from there.
 // FreeLibrary by the host is then harmless and unloads nothing.
 //
-// Result: nonzero when the image was accepted; 0 when the image was rejected
-// (nothing changed), or when the module could not be pinned (no window is
-// skinned then).
+// Result: nonzero when the image was accepted and the thread is covered; 0
+// when the image was rejected (nothing changed), or when the module could not
+// be pinned or the creation hook could not be set (windows that exist may or
+// may not be skinned then, later ones are not).
 extern "C" __declspec(dllexport) int __stdcall SkinH_AttachRes(const unsigned char* data, unsigned size,
                                                                const char* password, int hue, int saturation,
                                                                int brightness) {
@@ -34,8 +35,7 @@ extern "C" __declspec(dllexport) int __stdcall SkinH_AttachRes(const unsigned ch
                           reinterpret_cast<LPCWSTR>(&SkinH_AttachRes), &self)) {
     return 0;
   }
-  soundboard::skinlib::AttachThread(self);
-  return 1;
+  return soundboard::skinlib::AttachThread(self) ? 1 : 0;
 }
 
 // Nothing here: DllMain runs under the loader lock, where calls into User32

@@ -69,10 +69,21 @@ void Attach(HWND hwnd, DWORD style, HWND parent) {
   skin->active = GetActiveWindow() == hwnd;
   skin->hotButton = skin->trackedButton = kNoCaptionButton;
   skin->defaultButton = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-  SetPropA(hwnd, kSkinProperty, skin);
+  // The property first: the skinned procedure finds the window's own
+  // procedure only through it. A window whose property cannot be set keeps
+  // its own procedure and goes unskinned.
+  if (!SetPropA(hwnd, kSkinProperty, skin)) {
+    HeapFree(GetProcessHeap(), 0, skin);
+    return;
+  }
   const LONG_PTR proc = reinterpret_cast<LONG_PTR>(SkinnedWindowProc);
   skin->original = reinterpret_cast<WNDPROC>(skin->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, proc)
                                                            : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc));
+  if (!skin->original) {  // not subclassed
+    RemovePropA(hwnd, kSkinProperty);
+    HeapFree(GetProcessHeap(), 0, skin);
+    return;
+  }
   if (roles & kRoleButton) TurnOwnerDraw(hwnd);
   if (roles & kRoleFrame) PrepareFrame(hwnd);
 }
@@ -128,9 +139,13 @@ LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPa
                       : CallWindowProcA(skin.original, hwnd, message, wParam, lParam);
 }
 
-void AttachThread(HINSTANCE module) {
-  if (!g_hook) g_hook = SetWindowsHookExW(WH_CBT, OnCbt, module, GetCurrentThreadId());
+bool AttachThread(HINSTANCE module) {
+  if (!g_hook) {
+    g_hook = SetWindowsHookExW(WH_CBT, OnCbt, module, GetCurrentThreadId());
+    if (!g_hook) return false;
+  }
   EnumThreadWindows(GetCurrentThreadId(), AttachTopLevel, 0);
+  return true;
 }
 
 }  // namespace soundboard::skinlib

@@ -40,9 +40,10 @@ WindowSkin* SkinOf(HWND hwnd);
 LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Starts skinning the calling thread's windows: hooks creation (once) and
-// attaches to the windows that exist, then repaints them all. The caller has
+// attaches to the windows that exist, then repaints them all. False (and no
+// window attached) when the creation hook cannot be set. The caller has
 // pinned module: a window keeps the library's procedure until it is
 // destroyed.
-void AttachThread(HINSTANCE module);
+bool AttachThread(HINSTANCE module);
 
 }  // namespace soundboard::skinlib
