@@ -5,6 +5,13 @@
 #include <algorithm>
 
 namespace soundboard {
+namespace {
+
+ChunkReadHook g_chunkReadHook = nullptr;
+
+}  // namespace
+
+void SetChunkReadHookForTests(ChunkReadHook hook) { g_chunkReadHook = hook; }
 
 std::unique_ptr<SoundFile> SoundFile::Open(const std::string& path) {
   // FILE_SHARE_READ only: the open fails while another handle may write, and
@@ -66,6 +73,7 @@ bool SoundFileBytes::ReadChunk(size_t chunk) {
   const DWORD want = DWORD(std::min(kChunkBytes, size_ - offset));
   // Committed again, should letting it go have left it without memory.
   if (!VirtualAlloc(base_ + offset, want, MEM_COMMIT, PAGE_READWRITE)) return false;
+  if (g_chunkReadHook) g_chunkReadHook();
   OVERLAPPED at{};
   at.Offset = DWORD(uint64_t(offset));
   at.OffsetHigh = DWORD(uint64_t(offset) >> 32);

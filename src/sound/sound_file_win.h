@@ -29,6 +29,12 @@ class SoundFile {
   void* handle_;
 };
 
+// Tests only: called on the stream's thread before each chunk is read from
+// the file, so that a test can hold a read as a drive that stops answering
+// would. nullptr (the program's case): none.
+using ChunkReadHook = void (*)();
+void SetChunkReadHookForTests(ChunkReadHook hook);
+
 // The file's bytes in one span the size of the file, read into it with
 // ReadFile a chunk at a time as they are asked for.
 //
