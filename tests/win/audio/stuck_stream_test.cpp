@@ -29,11 +29,12 @@ HANDLE g_blocked = nullptr;   // set once a read is held
 HANDLE g_release = nullptr;   // set to let the held read go on
 HANDLE g_reader = nullptr;    // the held thread
 
-void HoldTheRead() {
-  if (g_reader) return;  // one read held; later ones run
+bool HoldTheRead() {
+  if (g_reader) return true;  // one read held; later ones run
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &g_reader, SYNCHRONIZE, FALSE, 0);
   SetEvent(g_blocked);
   WaitForSingleObject(g_release, INFINITE);
+  return true;
 }
 
 // Runs after every static object made in the test has been destroyed (it was
