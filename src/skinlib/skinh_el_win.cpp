@@ -30,12 +30,7 @@ extern "C" __declspec(dllexport) int __stdcall SkinH_AttachRes(const unsigned ch
                                                                int brightness) {
   (void)password, (void)hue, (void)saturation, (void)brightness;
   if (!soundboard::skinlib::LoadTheme(data, size)) return 0;
-  HMODULE self = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                          reinterpret_cast<LPCWSTR>(&SkinH_AttachRes), &self)) {
-    return 0;
-  }
-  return soundboard::skinlib::AttachThread(self) ? 1 : 0;
+  return soundboard::skinlib::AttachThread() ? 1 : 0;
 }
 
 // Nothing here: DllMain runs under the loader lock, where calls into User32

@@ -4,6 +4,25 @@
 #include "skinlib/frame_skin_win.h"
 #include "skinlib/skin_theme_win.h"
 
+// The one owner of the skinned windows' lifetime: the creation hook, the
+// per-window property, attaching, letting go at the window's end, and the pin
+// that keeps the library loaded. Painting lives elsewhere (frame_skin_win,
+// control_skin_win); they only see a window's WindowSkin.
+//
+// What always holds:
+// - A window runs SkinnedWindowProc only if its property holds its
+//   WindowSkin: the property is set (and checked) before the procedure is
+//   replaced, and both go together at WM_NCDESTROY, never earlier.
+// - A window's own procedure is kept in its WindowSkin and gets every message
+//   the skin does not answer; a window whose property or subclass cannot be
+//   set keeps its own procedure, unskinned.
+// - Once any window is attached the module is pinned: a procedure of the
+//   library may sit anywhere in a window's chain (the host may subclass the
+//   window again), so the library is never unloaded under it. Nothing is
+//   ever detached early; nothing runs in DllMain.
+// - The hook covers the thread that attached; windows of other threads are
+//   never attached.
+
 namespace soundboard::skinlib {
 namespace {
 
@@ -139,7 +158,12 @@ LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPa
                       : CallWindowProcA(skin.original, hwnd, message, wParam, lParam);
 }
 
-bool AttachThread(HINSTANCE module) {
+bool AttachThread() {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                          reinterpret_cast<LPCWSTR>(&SkinnedWindowProc), &module)) {
+    return false;
+  }
   if (!g_hook) {
     g_hook = SetWindowsHookExW(WH_CBT, OnCbt, module, GetCurrentThreadId());
     if (!g_hook) return false;
