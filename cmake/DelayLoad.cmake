@@ -6,6 +6,11 @@
 # the sound codec) costs the start nothing. A function missing from the list
 # fails to link: add it here.
 #
+# The functions are bound from the system folder only, and a function that
+# cannot be bound fails instead of ending the program: the delay-load hooks
+# of sb_platform_win (src/platform/system_libraries_win.h), linked with every
+# such library.
+#
 # mingw-w64 has no linker switch for delayed imports; dlltool writes such an
 # import library from a module definition, and libmingwex (linked always)
 # holds the loader that the first call goes through.
@@ -21,6 +26,6 @@ function(soundboard_delay_load name dll)
     VERBATIM)
   add_custom_target(${name}_import DEPENDS ${library})
   add_library(${name} INTERFACE)
-  target_link_libraries(${name} INTERFACE ${library})
+  target_link_libraries(${name} INTERFACE ${library} sb_platform_win)
   add_dependencies(${name} ${name}_import)
 endfunction()

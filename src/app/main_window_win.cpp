@@ -93,28 +93,44 @@ bool MainWindow::Create(HINSTANCE instance) {
   hwnd_ = CreateWindowExA(0, kWindowClass, std::string(spec.title).c_str(), style, left, top, spec.width,
                           spec.height, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
-  CreateControls(instance);
+  if (!CreateControls(instance)) {
+    // A window without one of its controls is no start-up window at all. It
+    // goes without its WM_DESTROY handling, which would post the quit message
+    // (and that would close the fatal error box at once).
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+    controls_.clear();
+    specs_.clear();
+    return false;
+  }
   return true;
 }
 
-void MainWindow::CreateControls(HINSTANCE instance) {
+bool MainWindow::CreateControls(HINSTANCE instance) {
   listBackground_ = CreateSolidBrush(ToColorRef(kListBackground));
   int id = kFirstControlId;
-  for (const ControlSpec& spec : WindowControls()) CreateControl(spec, hwnd_, instance, id++);
+  for (const ControlSpec& spec : WindowControls()) {
+    if (!CreateControl(spec, hwnd_, instance, id++)) return false;
+  }
   HWND tab = Control(kTabControlName);
+  if (!tab) return false;
   SetUpTabControl(tab);
   // Each new child goes below its siblings, so creating the controls in
   // table order stacks them in table order, the first on top.
-  for (const ControlSpec& spec : TabPageControls()) CreateControl(spec, tab, instance, id++);
+  for (const ControlSpec& spec : TabPageControls()) {
+    if (!CreateControl(spec, tab, instance, id++)) return false;
+  }
+  return true;
 }
 
-void MainWindow::CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE instance, int id) {
+bool MainWindow::CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE instance, int id) {
   const char* windowClass = ControlClass(spec.kind);
-  if (!windowClass) return;  // the open-file dialog is a component without a window
+  if (!windowClass) return true;  // the open-file dialog is a component without a window
   HWND control = CreateWindowExA(ControlExStyle(spec.kind), windowClass, spec.caption.c_str(), ControlStyle(spec),
                                  spec.x, spec.y, spec.width, spec.height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-  if (!control) return;
+  if (!control) return false;
   controls_[spec.name] = control;
   specs_[control] = &spec;
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
@@ -131,6 +147,7 @@ void MainWindow::CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE i
     const LRESULT usual = SendMessageA(control, LB_GETITEMHEIGHT, 0, 0);
     SendMessageA(control, LB_SETITEMHEIGHT, 0, MAKELPARAM(usual + 1, 0));
   }
+  return true;
 }
 
 void MainWindow::SetUpTabControl(HWND tab) {

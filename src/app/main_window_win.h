@@ -31,8 +31,9 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // Creates the window hidden, centred on the primary screen for its design
-  // size, with every control of the layout. False when the window cannot be
-  // created.
+  // size, with every control of the layout. False when the window or any one
+  // of its controls cannot be created (then no window is left): the start-up
+  // window cannot be loaded, the fatal error of the start.
   bool Create(HINSTANCE instance);
 
   // Handlers run on the user-interface thread, one at a time. Throws
@@ -57,8 +58,8 @@ class MainWindow {
                                             UINT_PTR id, DWORD_PTR self);
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-  void CreateControls(HINSTANCE instance);
-  void CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE instance, int id);
+  bool CreateControls(HINSTANCE instance);
+  bool CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE instance, int id);
   void SetUpTabControl(HWND tab);
 
   bool OnCommand(WPARAM wParam, LPARAM lParam);

@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "app/fatal_error_win.h"
 #include "app/program_directory.h"
+#include "platform/system_libraries_win.h"
 #include "skin/skin_images_win.h"
 #include "skin/skin_set.h"
 #include "textops/file_ops.h"
@@ -18,27 +21,24 @@ struct SkinLibraryBinding {
   SkinAttachEntry attach = nullptr;
 };
 
+SkinInstallHook g_installHook = nullptr;
+constexpr size_t kInstallPieceBytes = 16 * 1024;
+
 SkinLibraryBinding& Binding() {
   static SkinLibraryBinding binding;
   return binding;
 }
 
-// A file that is no library fails to load quietly, without the system's
-// own error box.
-HMODULE LoadQuietly(const char* path) {
-  const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryA(path);
-  SetErrorMode(previous);
-  return module;
-}
-
 // The kept entry point, or the library bound now: from the program's folder
-// first, then through the system's search order. Never returns without one.
+// first, then by its plain name through the system's standard search order
+// (the one library loaded that way, see platform/system_libraries_win.h). A
+// file that is no library fails quietly, without the system's own error box.
+// Never returns without one.
 SkinAttachEntry BoundEntry() {
   SkinLibraryBinding& binding = Binding();
   if (binding.attach) return binding.attach;
-  HMODULE module = LoadQuietly(SkinLibraryPath(ProgramDirectory()).c_str());
-  if (!module) module = LoadQuietly(kSkinLibraryFileName);
+  HMODULE module = LoadLibraryQuietly(SkinLibraryPath(ProgramDirectory()).c_str());
+  if (!module) module = LoadLibraryQuietly(kSkinLibraryFileName);
   if (module) {
     if (FARPROC entry = GetProcAddress(module, kSkinLibraryExport)) {
       binding.module = module;
@@ -52,10 +52,45 @@ SkinAttachEntry BoundEntry() {
 
 }  // namespace
 
+void SetSkinInstallHookForTests(SkinInstallHook hook) { g_installHook = hook; }
+
+// Never a partial file under the library's name: the image goes into a
+// temporary file of the same folder (so that the move is a rename on one
+// volume), is flushed to the disk, and only then gets the library's name, by
+// a move that never replaces a file (another copy of the program that won
+// the race keeps its file). An interruption at any point leaves either no
+// library file or a complete one, at worst beside a hidden temporary file.
 void InstallSkinLibrary() {
   const Text path = SkinLibraryPath(ProgramDirectory());
   if (FileExists(path)) return;
-  WriteWholeFile(path, {SkinLibraryImage()});
+  const Text folder = ProgramDirectory() + "\\";  // the library's own folder, also for "C:" and ""
+  char temporary[MAX_PATH] = {};
+  if (!GetTempFileNameA(folder.c_str(), kSkinLibraryTemporaryPrefix, 0, temporary)) return;  // created, empty
+  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DeleteFileA(temporary);
+    return;
+  }
+  std::span<const uint8_t> rest = SkinLibraryImage();
+  bool written = true;
+  while (written && !rest.empty()) {
+    DWORD piece = DWORD(std::min<size_t>(rest.size(), kInstallPieceBytes));
+    DWORD done = 0;
+    written = WriteFile(file, rest.data(), piece, &done, nullptr) && done == piece;
+    rest = rest.subspan(written ? piece : rest.size());
+    if (written && g_installHook && !g_installHook(SkinLibraryImage().size() - rest.size())) {
+      CloseHandle(file);  // "killed" here: the system closes the handle, the file stays
+      return;
+    }
+  }
+  written = written && FlushFileBuffers(file);
+  if (!CloseHandle(file)) written = false;
+  if (written && g_installHook && !g_installHook(SkinLibraryImage().size() + 1)) return;  // between write and move
+  if (!written || !MoveFileExA(temporary, path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileA(temporary);  // a full disk, or another copy's file stands already
+    return;
+  }
   SetAttributes(path, FILE_ATTRIBUTE_HIDDEN);
 }
 

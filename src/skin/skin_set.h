@@ -14,6 +14,9 @@ inline constexpr int32_t kSkinCount = 33;
 inline constexpr int32_t kStartupSkin = 10;
 inline constexpr uint32_t kSkinLibraryImageBytes = 88576;
 inline constexpr char kSkinLibraryFileName[] = "SkinH_EL.dll";
+// The prefix of the temporary file the library is written to before it is
+// moved into place (GetTempFileNameA adds hex digits and ".tmp").
+inline constexpr char kSkinLibraryTemporaryPrefix[] = "SkH";
 inline constexpr char kSkinLibraryExport[] = "SkinH_AttachRes";
 inline constexpr char kSkinLibraryFailure[] = "在动态链接库 SkinH_EL.dll 中找不到输出命令 SkinH_AttachRes。";
 

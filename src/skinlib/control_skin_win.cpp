@@ -2,17 +2,13 @@
 
 #include <commctrl.h>
 
-#include "skinlib/gdi_buffer_win.h"
+#include "skinlib/gdi_win.h"
 #include "skinlib/skin_theme_win.h"
 
 namespace soundboard::skinlib {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
 
 bool IsSkinnedButton(HWND hwnd) {
   const WindowSkin* skin = SkinOf(hwnd);
@@ -62,7 +58,7 @@ void DrawButton(const DRAWITEMSTRUCT& item, const WindowSkin& skin) {
   wchar_t text[256];
   const int length = GetWindowTextW(item.hwndItem, text, 256);
   if (length > 0) {
-    HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    const SelectedObject font(dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, Colour(disabled ? kDisabledText : kButtonText));
     RECT box = {3, 3, w - 3, h - 3};
@@ -78,7 +74,6 @@ void DrawButton(const DRAWITEMSTRUCT& item, const WindowSkin& skin) {
       format |= DT_SINGLELINE | DT_VCENTER;
     }
     DrawTextW(dc, text, length, &box, format);
-    SelectObject(dc, previousFont);
   }
   buffer.CopyTo(item.hDC, area.left, area.top);
 }
@@ -142,10 +137,9 @@ bool PaintListFrame(HWND hwnd) {
   OffsetRect(&client, -outer.left, -outer.top);
   const int w = Width(outer), h = Height(outer);
 
-  HDC windowDc = GetWindowDC(hwnd);
   {
-    GdiBuffer buffer(windowDc, w, h);
-    HDC dc = buffer.Dc();
+    const NonClientPaint paint(hwnd, w, h, client);
+    HDC dc = paint.Dc();
     const RECT whole = {0, 0, w, h};
     FillSolid(dc, whole, Mix(Colour(kListEdge), kWhite, 60));
     FrameSolid(dc, whole, Colour(kListEdge));
@@ -156,10 +150,7 @@ bool PaintListFrame(HWND hwnd) {
       OffsetRect(&bar.rcScrollBar, -outer.left, -outer.top);
       PaintVerticalScrollBar(hwnd, dc, bar.rcScrollBar);
     }
-    ExcludeClipRect(windowDc, client.left, client.top, client.right, client.bottom);
-    buffer.CopyTo(windowDc, 0, 0);
   }
-  ReleaseDC(hwnd, windowDc);
   return true;
 }
 
@@ -194,7 +185,7 @@ void PaintTab(HWND hwnd, HDC target) {
   if (count > 0 && SendMessageW(hwnd, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&header))) page.top = header.bottom;
   FrameSolid(dc, page, Colour(kButtonBorder));
 
-  HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+  const SelectedObject font(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
   SetBkMode(dc, TRANSPARENT);
   for (int i = 0; i < count; ++i) {
     RECT tab;
@@ -220,7 +211,6 @@ void PaintTab(HWND hwnd, HDC target) {
     SetTextColor(dc, Colour(kButtonText));
     DrawTextW(dc, item.pszText, -1, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
-  SelectObject(dc, previousFont);
 
   const int saved = SaveDC(target);
   ExcludeSkinnedButtons(target, hwnd);
@@ -255,11 +245,6 @@ LRESULT AnswerColour(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPa
 void TurnOwnerDraw(HWND button) {
   const LONG style = GetWindowLongW(button, GWL_STYLE);
   if ((style & BS_TYPEMASK) != BS_OWNERDRAW) SetWindowLongW(button, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
-}
-
-void RestoreButtonStyle(HWND button, const WindowSkin& skin) {
-  const LONG style = GetWindowLongW(button, GWL_STYLE) & ~BS_TYPEMASK;
-  SetWindowLongW(button, GWL_STYLE, style | (skin.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
 }
 
 bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -14,7 +14,6 @@
 namespace soundboard::skinlib {
 
 void TurnOwnerDraw(HWND button);
-void RestoreButtonStyle(HWND button, const WindowSkin& skin);
 
 bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 bool HandleListBoxMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

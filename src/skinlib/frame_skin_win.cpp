@@ -1,20 +1,16 @@
 #include "skinlib/frame_skin_win.h"
 
-#include "skinlib/gdi_buffer_win.h"
+#include "skinlib/gdi_win.h"
 #include "skinlib/skin_theme_win.h"
 
 namespace soundboard::skinlib {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr UINT kThemeCaptionMessage = 0xAE;  // the visual styles' own caption and frame drawing
 constexpr UINT kThemeFrameMessage = 0xAF;
 constexpr DWORD kNonClientRenderingPolicy = 2;  // DWMWA_NCRENDERING_POLICY
 constexpr int kNonClientRenderingDisabled = 1;  // DWMNCRP_DISABLED
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
 
 // Where the parts of the non-client area lie, in window coordinates.
 struct FrameLayout {
@@ -157,10 +153,9 @@ HICON SmallIconOf(HWND hwnd) {
 void PaintFrame(HWND hwnd, const WindowSkin& skin) {
   const FrameLayout layout = LayOut(hwnd);
   if (layout.width <= 0 || layout.height <= 0) return;
-  HDC windowDc = GetWindowDC(hwnd);
   {
-    GdiBuffer buffer(windowDc, layout.width, layout.height);
-    HDC dc = buffer.Dc();
+    const NonClientPaint paint(hwnd, layout.width, layout.height, layout.client);
+    HDC dc = paint.Dc();
     const RECT whole = {0, 0, layout.width, layout.height};
     FillSolid(dc, whole, Colour(kFrame));
     FrameSolid(dc, whole, Mix(Colour(kFrame), kBlack, 35));
@@ -197,17 +192,15 @@ void PaintFrame(HWND hwnd, const WindowSkin& skin) {
       metrics.cbSize = sizeof(metrics);
       SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
       HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-      HGDIOBJ previous = SelectObject(dc, font);
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, Colour(skin.active ? kCaptionText : kCaptionTextInactive));
-      DrawTextW(dc, title, length, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-      SelectObject(dc, previous);
+      {
+        const SelectedObject selected(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, Colour(skin.active ? kCaptionText : kCaptionTextInactive));
+        DrawTextW(dc, title, length, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+      }
       DeleteObject(font);
     }
-    ExcludeClipRect(windowDc, layout.client.left, layout.client.top, layout.client.right, layout.client.bottom);
-    buffer.CopyTo(windowDc, 0, 0);
   }
-  ReleaseDC(hwnd, windowDc);
 }
 
 // WM_SETTEXT and WM_SETICON draw the classic caption straight away; with
@@ -238,7 +231,10 @@ void PrepareFrame(HWND hwnd) {
   static bool looked = false;
   if (!looked) {
     looked = true;
-    if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
+    // The desktop compositor, optional: from the system folder only, never a
+    // dwmapi.dll beside the host (see src/platform/system_libraries_win.h);
+    // without it, or without the export, the frame is painted all the same.
+    if (HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
       setAttribute = reinterpret_cast<SetAttribute>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
     }
   }

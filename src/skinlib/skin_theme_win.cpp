@@ -50,12 +50,6 @@ bool LoadTheme(const void* data, size_t size) {
   return true;
 }
 
-void ReleaseTheme() {
-  if (g_background) DeleteObject(g_background);
-  g_background = nullptr;
-  g_active = false;
-}
-
 COLORREF Colour(SkinRole role) { return ToColorRef(g_skin.colours[role]); }
 const Skin& CurrentSkin() { return g_skin; }
 HBRUSH BackgroundBrush() { return g_background; }

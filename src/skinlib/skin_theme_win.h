@@ -15,8 +15,6 @@ bool ThemeActive();
 // of data is kept. False leaves the skin in use (if any) as it was.
 bool LoadTheme(const void* data, size_t size);
 
-// Deletes the GDI objects; the library is being unloaded.
-void ReleaseTheme();
 
 COLORREF Colour(SkinRole role);
 const Skin& CurrentSkin();

@@ -4,13 +4,31 @@
 #include "skinlib/frame_skin_win.h"
 #include "skinlib/skin_theme_win.h"
 
+// The one owner of the skinned windows' lifetime: the creation hook, the
+// per-window property, attaching, letting go at the window's end, and the pin
+// that keeps the library loaded. Painting lives elsewhere (frame_skin_win,
+// control_skin_win); they only see a window's WindowSkin.
+//
+// What always holds:
+// - A window runs SkinnedWindowProc only if its property holds its
+//   WindowSkin: the property is set (and checked) before the procedure is
+//   replaced, and both go together at WM_NCDESTROY, never earlier.
+// - A window's own procedure is kept in its WindowSkin and gets every message
+//   the skin does not answer; a window whose property or subclass cannot be
+//   set keeps its own procedure, unskinned.
+// - Once any window is attached the module is pinned: a procedure of the
+//   library may sit anywhere in a window's chain (the host may subclass the
+//   window again), so the library is never unloaded under it. Nothing is
+//   ever detached early; nothing runs in DllMain.
+// - The hook covers the thread that attached; windows of other threads are
+//   never attached.
+
 namespace soundboard::skinlib {
 namespace {
 
 constexpr char kSkinProperty[] = "SkinH_EL.Window";
 
 HHOOK g_hook = nullptr;
-DWORD g_thread = 0;
 
 LRESULT CALLBACK SkinnedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -70,27 +88,23 @@ void Attach(HWND hwnd, DWORD style, HWND parent) {
   skin->active = GetActiveWindow() == hwnd;
   skin->hotButton = skin->trackedButton = kNoCaptionButton;
   skin->defaultButton = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-  SetPropA(hwnd, kSkinProperty, skin);
+  // The property first: the skinned procedure finds the window's own
+  // procedure only through it. A window whose property cannot be set keeps
+  // its own procedure and goes unskinned.
+  if (!SetPropA(hwnd, kSkinProperty, skin)) {
+    HeapFree(GetProcessHeap(), 0, skin);
+    return;
+  }
   const LONG_PTR proc = reinterpret_cast<LONG_PTR>(SkinnedWindowProc);
   skin->original = reinterpret_cast<WNDPROC>(skin->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, proc)
                                                            : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc));
+  if (!skin->original) {  // not subclassed
+    RemovePropA(hwnd, kSkinProperty);
+    HeapFree(GetProcessHeap(), 0, skin);
+    return;
+  }
   if (roles & kRoleButton) TurnOwnerDraw(hwnd);
   if (roles & kRoleFrame) PrepareFrame(hwnd);
-}
-
-void Detach(HWND hwnd, WindowSkin* skin) {
-  if (skin->roles & kRoleButton) RestoreButtonStyle(hwnd, *skin);
-  const LONG_PTR current = skin->unicode ? GetWindowLongPtrW(hwnd, GWLP_WNDPROC) : GetWindowLongPtrA(hwnd, GWLP_WNDPROC);
-  if (current == reinterpret_cast<LONG_PTR>(SkinnedWindowProc)) {
-    RemovePropA(hwnd, kSkinProperty);
-    const LONG_PTR original = reinterpret_cast<LONG_PTR>(skin->original);
-    skin->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, original) : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, original);
-    HeapFree(GetProcessHeap(), 0, skin);
-  } else {
-    // Someone subclassed the window after us and calls our procedure: it
-    // stays in their chain and passes every message on unchanged.
-    skin->roles = 0;
-  }
 }
 
 BOOL CALLBACK AttachChild(HWND hwnd, LPARAM) {
@@ -101,18 +115,6 @@ BOOL CALLBACK AttachChild(HWND hwnd, LPARAM) {
 BOOL CALLBACK AttachTopLevel(HWND hwnd, LPARAM) {
   Attach(hwnd, GetWindowLongW(hwnd, GWL_STYLE), nullptr);
   EnumChildWindows(hwnd, AttachChild, 0);  // parents come before their children
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-  return TRUE;
-}
-
-BOOL CALLBACK DetachChild(HWND hwnd, LPARAM) {
-  if (WindowSkin* skin = SkinOf(hwnd)) Detach(hwnd, skin);
-  return TRUE;
-}
-
-BOOL CALLBACK DetachTopLevel(HWND hwnd, LPARAM) {
-  EnumChildWindows(hwnd, DetachChild, 0);
-  DetachChild(hwnd, 0);
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return TRUE;
 }
@@ -156,18 +158,18 @@ LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPa
                       : CallWindowProcA(skin.original, hwnd, message, wParam, lParam);
 }
 
-void AttachThread(HINSTANCE module) {
+bool AttachThread() {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                          reinterpret_cast<LPCWSTR>(&SkinnedWindowProc), &module)) {
+    return false;
+  }
   if (!g_hook) {
-    g_thread = GetCurrentThreadId();
-    g_hook = SetWindowsHookExW(WH_CBT, OnCbt, module, g_thread);
+    g_hook = SetWindowsHookExW(WH_CBT, OnCbt, module, GetCurrentThreadId());
+    if (!g_hook) return false;
   }
   EnumThreadWindows(GetCurrentThreadId(), AttachTopLevel, 0);
-}
-
-void DetachAll() {
-  if (g_hook) UnhookWindowsHookEx(g_hook);
-  g_hook = nullptr;
-  if (g_thread) EnumThreadWindows(g_thread, DetachTopLevel, 0);
+  return true;
 }
 
 }  // namespace soundboard::skinlib

@@ -39,11 +39,10 @@ struct WindowSkin {
 WindowSkin* SkinOf(HWND hwnd);
 LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Starts skinning the calling thread's windows: hooks creation (once) and
-// attaches to the windows that exist, then repaints them all.
-void AttachThread(HINSTANCE module);
-
-// Lets go of every window and the hook; the library is being unloaded.
-void DetachAll();
+// Starts skinning the calling thread's windows: pins the library in the
+// process, hooks creation (once) and attaches to the windows that exist, then
+// repaints them all. False (and no window attached) when the library cannot
+// be pinned or the creation hook cannot be set.
+bool AttachThread();
 
 }  // namespace soundboard::skinlib

@@ -54,9 +54,13 @@ class KnownCodecs {
   std::map<WORD, HACMDRIVER> drivers_;  // never closed
 };
 
+// Made once and never destroyed: a stream's thread that the end of the
+// program has given up on (stuck in a read from a drive that stopped
+// answering) may resume while the static destructors run, or after them, and
+// still look a codec up here.
 KnownCodecs& Codecs() {
-  static KnownCodecs codecs;
-  return codecs;
+  static KnownCodecs* const codecs = new KnownCodecs;
+  return *codecs;
 }
 
 }  // namespace

@@ -5,6 +5,70 @@
 #include <algorithm>
 
 namespace soundboard {
+namespace {
+
+ChunkReadHook g_chunkReadHook = nullptr;
+
+// The address ranges of the live SoundFileBytes, for the handler below.
+constexpr size_t kMaxRanges = 64;
+SRWLOCK g_rangesLock = SRWLOCK_INIT;
+struct Range {
+  uintptr_t begin, end;
+};
+Range g_ranges[kMaxRanges];
+size_t g_rangeCount = 0;
+bool g_handlerAdded = false;
+
+bool InLiveRange(uintptr_t address) {
+  AcquireSRWLockShared(&g_rangesLock);
+  bool inside = false;
+  for (size_t i = 0; i < g_rangeCount && !inside; ++i) {
+    inside = address >= g_ranges[i].begin && address < g_ranges[i].end;
+  }
+  ReleaseSRWLockShared(&g_rangesLock);
+  return inside;
+}
+
+// A read of a page of a live SoundFileBytes that holds no memory (a part
+// never loaded or let go again) gets a zero page: what the span promises.
+LONG CALLBACK CommitZeroPage(EXCEPTION_POINTERS* exception) {
+  const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+  if (record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION || record.NumberParameters < 2) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  const uintptr_t address = record.ExceptionInformation[1];
+  if (!InLiveRange(address)) return EXCEPTION_CONTINUE_SEARCH;
+  MEMORY_BASIC_INFORMATION page;
+  if (!VirtualQuery(reinterpret_cast<void*>(address), &page, sizeof page) || page.State != MEM_RESERVE) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  if (!VirtualAlloc(reinterpret_cast<void*>(address), 1, MEM_COMMIT, PAGE_READWRITE)) return EXCEPTION_CONTINUE_SEARCH;
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+bool AddRange(uint8_t* base, size_t size) {
+  AcquireSRWLockExclusive(&g_rangesLock);
+  if (!g_handlerAdded) g_handlerAdded = AddVectoredExceptionHandler(0, CommitZeroPage) != nullptr;
+  const bool added = g_handlerAdded && g_rangeCount < kMaxRanges;
+  if (added) g_ranges[g_rangeCount++] = {uintptr_t(base), uintptr_t(base) + size};
+  ReleaseSRWLockExclusive(&g_rangesLock);
+  return added;
+}
+
+void RemoveRange(uint8_t* base) {
+  AcquireSRWLockExclusive(&g_rangesLock);
+  for (size_t i = 0; i < g_rangeCount; ++i) {
+    if (g_ranges[i].begin == uintptr_t(base)) {
+      g_ranges[i] = g_ranges[--g_rangeCount];
+      break;
+    }
+  }
+  ReleaseSRWLockExclusive(&g_rangesLock);
+}
+
+}  // namespace
+
+void SetChunkReadHookForTests(ChunkReadHook hook) { g_chunkReadHook = hook; }
 
 std::unique_ptr<SoundFile> SoundFile::Open(const std::string& path) {
   // FILE_SHARE_READ only: the open fails while another handle may write, and
@@ -28,10 +92,13 @@ std::unique_ptr<SoundFileBytes> SoundFileBytes::Make(const SoundFile& file) {
       static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) {
     return nullptr;
   }
-  // Committed at once, so that every byte of the span can be read; the
-  // system hands out a page only when something is written to it.
-  void* base = VirtualAlloc(nullptr, size_t(size.QuadPart), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  // Address space only: memory is committed chunk by chunk as it is read.
+  void* base = VirtualAlloc(nullptr, size_t(size.QuadPart), MEM_RESERVE, PAGE_READWRITE);
   if (!base) return nullptr;
+  if (!AddRange(static_cast<uint8_t*>(base), size_t(size.QuadPart))) {
+    VirtualFree(base, 0, MEM_RELEASE);  // no zeros for stray reads: as good as no memory
+    return nullptr;
+  }
   return std::unique_ptr<SoundFileBytes>(
       new SoundFileBytes(file.Handle(), static_cast<uint8_t*>(base), size_t(size.QuadPart)));
 }
@@ -39,7 +106,10 @@ std::unique_ptr<SoundFileBytes> SoundFileBytes::Make(const SoundFile& file) {
 SoundFileBytes::SoundFileBytes(void* file, uint8_t* base, size_t size)
     : file_(file), base_(base), size_(size), read_((size + kChunkBytes - 1) / kChunkBytes, false) {}
 
-SoundFileBytes::~SoundFileBytes() { VirtualFree(base_, 0, MEM_RELEASE); }
+SoundFileBytes::~SoundFileBytes() {
+  RemoveRange(base_);
+  VirtualFree(base_, 0, MEM_RELEASE);
+}
 
 bool SoundFileBytes::Load(std::span<const uint8_t> range) {
   if (range.empty()) return true;
@@ -53,9 +123,7 @@ bool SoundFileBytes::Load(std::span<const uint8_t> range) {
 
 bool SoundFileBytes::LoadAhead(std::span<const uint8_t> range) {
   const size_t firstNeeded = size_t(range.data() - base_) / kChunkBytes;
-  for (; firstKept_ < firstNeeded; ++firstKept_) {
-    if (read_[firstKept_]) LetGo(firstKept_);
-  }
+  for (; firstKept_ < firstNeeded; ++firstKept_) LetGo(firstKept_);
   return Load(range);
 }
 
@@ -64,7 +132,9 @@ bool SoundFileBytes::LoadAhead(std::span<const uint8_t> range) {
 bool SoundFileBytes::ReadChunk(size_t chunk) {
   const size_t offset = chunk * kChunkBytes;
   const DWORD want = DWORD(std::min(kChunkBytes, size_ - offset));
-  // Committed again, should letting it go have left it without memory.
+  // The chunk's memory: committed now, given back when it is let go. A
+  // commit the system refuses fails the read.
+  if (g_chunkReadHook && !g_chunkReadHook()) return false;
   if (!VirtualAlloc(base_ + offset, want, MEM_COMMIT, PAGE_READWRITE)) return false;
   OVERLAPPED at{};
   at.Offset = DWORD(uint64_t(offset));
@@ -75,13 +145,12 @@ bool SoundFileBytes::ReadChunk(size_t chunk) {
   return true;
 }
 
-// Gives the chunk's memory back and leaves it committed and zero again, so
-// that a stray read of it still reads (zeros) rather than faults.
+// Gives the chunk's memory back (also pages that a stray read committed): it
+// holds no memory again, and reads as zeros again.
 void SoundFileBytes::LetGo(size_t chunk) {
   const size_t offset = chunk * kChunkBytes;
   const size_t bytes = std::min(kChunkBytes, size_ - offset);
   VirtualFree(base_ + offset, bytes, MEM_DECOMMIT);
-  VirtualAlloc(base_ + offset, bytes, MEM_COMMIT, PAGE_READWRITE);
   read_[chunk] = false;
 }
 

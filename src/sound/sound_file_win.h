@@ -29,6 +29,14 @@ class SoundFile {
   void* handle_;
 };
 
+// Tests only: called on the stream's thread before each chunk is read from
+// the file, so that a test can hold a read as a drive that stops answering
+// would. nullptr (the program's case): none.
+// Returning false refuses the chunk's commit, as a system at its commit
+// limit would.
+using ChunkReadHook = bool (*)();
+void SetChunkReadHookForTests(ChunkReadHook hook);
+
 // The file's bytes in one span the size of the file, read into it with
 // ReadFile a chunk at a time as they are asked for.
 //
@@ -38,11 +46,20 @@ class SoundFile {
 // is a Load that returns false, and the sound ends there.
 //
 // Why one span: the parsers and decoders take the file as a span and keep
-// their offsets into it. The span is zero-filled memory that costs nothing
-// until a chunk is read into it; a part not loaded reads as zeros, in which
-// the parsers find neither frames nor chunks. A decoder loads each range
-// before it reads it (LoadAhead), and the chunks wholly behind it are let go,
-// so a long file holds about one chunk in memory however long it plays.
+// their offsets into it. The span is address space set aside for the whole
+// file, but memory is committed only for the chunks in use: a chunk is
+// committed when it is read into, and given back (decommitted) when it is let
+// go, so a multi-gigabyte file charges the system's commit limit for about
+// one chunk however long it plays. A commit that the system refuses is a
+// read failure: the Load returns false and the sound ends there.
+//
+// A part not loaded reads as zeros, in which the parsers find neither frames
+// nor chunks: a parser looking past what was loaded (a tag that claims more
+// bytes than were read) touches address space without memory, and a handler
+// of this module commits that page, zero, for it. The page is given back
+// with its chunk; one read behind a forward reader's let-go chunks stays
+// until the bytes are released. A decoder loads each range before it reads it
+// (LoadAhead), and the chunks wholly behind it are let go.
 class SoundFileBytes {
  public:
   static constexpr size_t kChunkBytes = 1 << 20;
@@ -56,12 +73,13 @@ class SoundFileBytes {
 
   std::span<const uint8_t> All() const { return {base_, size_}; }
 
-  // Reads the chunks of range (a part of All()) not read yet. False on a read
-  // error or when the file now ends before range does.
+  // Commits and reads the chunks of range (a part of All()) not read yet.
+  // False on a read error, a commit the system refuses, or when the file now
+  // ends before range does.
   bool Load(std::span<const uint8_t> range);
 
   // As Load, for a reader that goes forward: the chunks wholly before range
-  // are let go first (they read as zeros again).
+  // are let go first (their memory is given back; they read as zeros again).
   bool LoadAhead(std::span<const uint8_t> range);
 
  private:

@@ -25,8 +25,11 @@ class StreamThreadPool {
   // stuck in a system call (a read from a drive that no longer answers, an
   // output device that hangs) must not hold up the program's exit forever.
   // The threads of such jobs are left to themselves; a job owns everything it
-  // uses, and what the threads share with the pool lives until the last of
-  // them has ended. (So no thread is ever joined: each one ends by itself.)
+  // uses, what the threads share with the pool lives until the last of them
+  // has ended, and what a job reaches beyond that (the codec table of
+  // acm_converter_win.cpp) is made once and never destroyed, since such a
+  // thread may resume while the program's static objects are destroyed. (So
+  // no thread is ever joined: each one ends by itself.)
   ~StreamThreadPool();
   StreamThreadPool(const StreamThreadPool&) = delete;
   StreamThreadPool& operator=(const StreamThreadPool&) = delete;

@@ -384,5 +384,42 @@ TEST_F(MainWindowTest, LabelsAndTheBannerRaiseEveryPressAndReleaseButNotTheSecon
   }
 }
 
+// A control that cannot be created (here the system refuses the list box, or
+// a button of a tab page, through a creation hook) makes the whole start-up
+// window fail, the start's fatal error, rather than a window without it whose
+// first Bind throws past everything.
+HHOOK g_refuseHook = nullptr;
+std::string g_refusedClass;
+
+LRESULT CALLBACK RefuseOneClass(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+    if ((create->style & WS_CHILD) && !IS_INTRESOURCE(create->lpszClass) &&
+        lstrcmpiA(create->lpszClass, g_refusedClass.c_str()) == 0) {
+      return 1;  // the window is not created
+    }
+  }
+  return CallNextHookEx(g_refuseHook, code, wParam, lParam);
+}
+
+TEST(MainWindowWithoutAControl, IsNotCreated) {
+  MSG earlier;  // the quit messages of the windows that earlier tests closed
+  while (PeekMessageA(&earlier, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  for (const char* refused : {"LISTBOX", WC_TABCONTROLA, "BUTTON", "STATIC"}) {
+    SCOPED_TRACE(refused);
+    g_refusedClass = refused;
+    g_refuseHook = SetWindowsHookExA(WH_CBT, RefuseOneClass, nullptr, GetCurrentThreadId());
+    ASSERT_NE(g_refuseHook, nullptr);
+    MainWindow window;
+    const bool created = window.Create(GetModuleHandleA(nullptr));
+    UnhookWindowsHookEx(g_refuseHook);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(window.Handle(), nullptr);
+    MSG quit;
+    EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "no quit message to close the error box";
+  }
+}
+
 }  // namespace
 }  // namespace soundboard
