@@ -70,7 +70,7 @@ void Application::BindHandlers() {
 // and top edges stay where the 722-wide window was centred.
 void Application::OnMainWindowCreated() {
   windowFrame_->SetWindowWidth(StartWidth);
-  ApplySkin(kStartupSkin);
+  if (!ApplySkin(ProgramDirectory(), kStartupSkin)) FailFatally(kSkinLibraryFailure);
   musicFile_.LoadMusicList(*musicList_);
 }
 

@@ -6,8 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "app/fatal_error_win.h"
-#include "app/program_directory.h"
 #include "platform/system_libraries_win.h"
 #include "skin/skin_images_win.h"
 #include "skin/skin_set.h"
@@ -33,11 +31,11 @@ SkinLibraryBinding& Binding() {
 // first, then by its plain name through the system's standard search order
 // (the one library loaded that way, see platform/system_libraries_win.h). A
 // file that is no library fails quietly, without the system's own error box.
-// Never returns without one.
-SkinAttachEntry BoundEntry() {
+// nullptr when neither binds.
+SkinAttachEntry BoundEntry(const Text& programFolder) {
   SkinLibraryBinding& binding = Binding();
   if (binding.attach) return binding.attach;
-  HMODULE module = LoadLibraryQuietly(SkinLibraryPath(ProgramDirectory()).c_str());
+  HMODULE module = LoadLibraryQuietly(SkinLibraryPath(programFolder).c_str());
   if (!module) module = LoadLibraryQuietly(kSkinLibraryFileName);
   if (module) {
     if (FARPROC entry = GetProcAddress(module, kSkinLibraryExport)) {
@@ -47,7 +45,7 @@ SkinAttachEntry BoundEntry() {
     }
     FreeLibrary(module);
   }
-  FailFatally(kSkinLibraryFailure);
+  return nullptr;
 }
 
 }  // namespace
@@ -60,12 +58,12 @@ void SetSkinInstallHookForTests(SkinInstallHook hook) { g_installHook = hook; }
 // a move that never replaces a file (another copy of the program that won
 // the race keeps its file). An interruption at any point leaves either no
 // library file or a complete one, at worst beside a hidden temporary file.
-void InstallSkinLibrary() {
-  const Text path = SkinLibraryPath(ProgramDirectory());
+void InstallSkinLibrary(const Text& folder) {
+  const Text path = SkinLibraryPath(folder);
   if (FileExists(path)) return;
-  const Text folder = ProgramDirectory() + "\\";  // the library's own folder, also for "C:" and ""
+  const Text directory = folder + "\\";  // the library's own folder, also for "C:" and ""
   char temporary[MAX_PATH] = {};
-  if (!GetTempFileNameA(folder.c_str(), kSkinLibraryTemporaryPrefix, 0, temporary)) return;  // created, empty
+  if (!GetTempFileNameA(directory.c_str(), kSkinLibraryTemporaryPrefix, 0, temporary)) return;  // created, empty
   HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -100,9 +98,12 @@ void AttachSkinCopy(int32_t number, SkinAttachEntry attach) {
   attach(copy.empty() ? nullptr : copy.data(), uint32_t(copy.size()), "", 0, 0, 0);
 }
 
-void ApplySkin(int32_t number) {
-  InstallSkinLibrary();
-  AttachSkinCopy(number, BoundEntry());
+bool ApplySkin(const Text& programFolder, int32_t number) {
+  InstallSkinLibrary(programFolder);
+  const SkinAttachEntry attach = BoundEntry(programFolder);
+  if (!attach) return false;
+  AttachSkinCopy(number, attach);
+  return true;
 }
 
 void UnloadSkinLibrary() {
