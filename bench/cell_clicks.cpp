@@ -25,6 +25,7 @@
 #include "app/product.h"
 #include "bench_clock.h"
 #include "click_window.h"
+#include "found_windows.h"
 #include "percentile.h"
 #include "sound/sound_catalogue.h"
 
@@ -33,61 +34,11 @@ namespace {
 
 constexpr UINT kClickTimeoutMs = 10000;  // a hung window ends the benchmark instead of holding it
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_cell_clicks: %s\n", what.c_str());
-  std::exit(1);
-}
-
-std::string TextOf(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof(text));
-  return text;
-}
-
-struct Search {
-  std::string title;
-  std::vector<HWND> found;
-};
-
-// The one visible top-level window of that title; two would make the
-// figures ambiguous.
-HWND TopLevelWindow(const std::string& title) {
-  Search search{title, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(data);
-        if (IsWindowVisible(window) && TextOf(window) == search->title) search->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  if (search.found.size() != 1) Fail("found " + std::to_string(search.found.size()) + " windows titled " + title);
-  return search.found.front();
-}
-
-// A visible push button of that caption anywhere below the window.
-HWND ButtonBelow(HWND window, const std::string& caption) {
-  Search search{caption, {}};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(data);
-        char className[32] = {};
-        GetClassNameA(child, className, sizeof(className));
-        if (lstrcmpiA(className, "Button") == 0 && IsWindowVisible(child) && TextOf(child) == search->title) {
-          search->found.push_back(child);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  if (search.found.size() != 1) Fail("found " + std::to_string(search.found.size()) + " buttons " + caption);
-  return search.found.front();
-}
-
 HWND TargetButton(const std::string& target) {
   if (target == "board") {
-    return ButtonBelow(TopLevelWindow(kProductName), std::string(SoundCatalogue().front().caption));
+    return OneChild(TopLevelWindow(kProductName), "Button", std::string(SoundCatalogue().front().caption));
   }
-  if (target == "peer") return ButtonBelow(TopLevelWindow(kClickWindowTitle), kClickWindowButton);
+  if (target == "peer") return OneChild(TopLevelWindow(kClickWindowTitle), "Button", kClickWindowButton);
   Fail("unknown target " + target);
 }
 
@@ -183,6 +134,7 @@ void Usage(HWND button) {
 }  // namespace soundboard
 
 int main(int argc, char** argv) {
+  soundboard::g_benchName = "bench_cell_clicks";
   using namespace soundboard;
   const std::string command = argc > 2 ? argv[1] : "";
   if (command == "block" && argc == 5) {

@@ -21,6 +21,7 @@
 
 #include "app/product.h"
 #include "bench_clock.h"
+#include "found_windows.h"
 #include "musiclist/list_box_view_win.h"
 #include "musiclist/music_list_file.h"
 #include "percentile.h"
@@ -29,59 +30,6 @@ namespace soundboard {
 namespace {
 
 constexpr UINT kAnswerTimeoutMs = 600000;  // the slowest refill measured took 106 s
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_delete_refill: %s\n", what.c_str());
-  std::exit(1);
-}
-
-std::string TextOf(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof(text));
-  return text;
-}
-
-struct Search {
-  std::string className;
-  std::string text;
-  bool anyText;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK Collect(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<Search*>(data);
-  char className[32] = {};
-  GetClassNameA(window, className, sizeof(className));
-  if (lstrcmpiA(className, search->className.c_str()) == 0 && IsWindowVisible(window) &&
-      (search->anyText || TextOf(window) == search->text)) {
-    search->found.push_back(window);
-  }
-  return TRUE;
-}
-
-// The one visible child of that class (and caption, unless anyText).
-HWND OneChild(HWND parent, const std::string& className, const std::string& text, bool anyText) {
-  Search search{className, text, anyText, {}};
-  EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&search));
-  if (search.found.size() != 1) {
-    Fail("found " + std::to_string(search.found.size()) + " " + className + " windows " + text);
-  }
-  return search.found.front();
-}
-
-HWND ProgramWindow() {
-  std::vector<HWND> found;
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        if (IsWindowVisible(window) && TextOf(window) == kProductName) {
-          reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  if (found.size() != 1) Fail("found " + std::to_string(found.size()) + " program windows");
-  return found.front();
-}
 
 void Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result;
@@ -117,7 +65,7 @@ void Load(const char* file, int times) {
 }
 
 void Delete(int times) {
-  HWND window = ProgramWindow();
+  HWND window = TopLevelWindow(kProductName);
   HWND listBox = OneChild(window, "ListBox", "", true);
   HWND deleteButton = OneChild(window, "Button", "删除", false);
   // Two clicks on "拉伸窗口" widen the window to show the music panel.
@@ -143,6 +91,7 @@ void Delete(int times) {
 }  // namespace soundboard
 
 int main(int argc, char** argv) {
+  soundboard::g_benchName = "bench_delete_refill";
   using namespace soundboard;
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "load" && argc == 4) {
