@@ -136,8 +136,9 @@ class StreamThread {
       const OwnerLetsGo letGo(control_);
       Feed(*decoder, *output);
     }
-    // Released: the owner has stopped the device; what it still holds goes.
-    if (control_.State() == StreamState::Released) output->Reset();
+    // Released: cut off, most often by the next sound, whose stream takes the
+    // device over (see WasapiOutput::Keep). Otherwise it is released here.
+    if (control_.State() == StreamState::Released) WasapiOutput::Keep(std::move(output));
   }
 
  private:
@@ -224,8 +225,9 @@ void PrepareForFirstStream() {
     if (!com.Joined()) return;
     PrepareMp3Codec();
     // CD sound, which every device takes: opening it loads the device's
-    // libraries and connects to the sound system.
-    WasapiOutput::Open(PcmFormat{44100, 2, 16, false});
+    // libraries and connects to the sound system. It is kept for the first
+    // stream, which most often plays that format.
+    WasapiOutput::Keep(WasapiOutput::Open(PcmFormat{44100, 2, 16, false}));
   } catch (...) {
     // Nothing was readied: the first stream does it itself.
   }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace soundboard {
 namespace {
@@ -82,12 +84,55 @@ struct WasapiOutput::Interfaces {
   ComPtr<IAudioRenderClient> render;
 };
 
-WasapiOutput::WasapiOutput(std::unique_ptr<Interfaces> com, uint32_t bytesPerFrame,
-                           uint32_t bufferFrames, uint32_t periodMs)
-    : com_(std::move(com)), bytesPerFrame_(bytesPerFrame), bufferFrames_(bufferFrames),
-      periodMs_(periodMs) {}
+namespace {
+
+bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
+  return a.sampleRate == b.sampleRate && a.channels == b.channels && a.bitsPerSample == b.bitsPerSample &&
+         a.isFloat == b.isFloat;
+}
+
+// The one output kept for the next stream. Made once and never destroyed:
+// a stream's thread that the end of the program gives up on may still reach
+// it while the program's static objects are destroyed.
+struct KeptOutput {
+  std::mutex mutex;
+  std::unique_ptr<WasapiOutput> output;
+};
+
+KeptOutput& Kept() {
+  static KeptOutput* const kept = new KeptOutput;
+  return *kept;
+}
+
+}  // namespace
+
+WasapiOutput::WasapiOutput(std::unique_ptr<Interfaces> com, const PcmFormat& format, uint32_t bufferFrames,
+                           uint32_t periodMs)
+    : com_(std::move(com)), format_(format), bytesPerFrame_(format.BytesPerFrame()),
+      bufferFrames_(bufferFrames), periodMs_(periodMs) {}
 
 std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm) {
+  std::unique_ptr<WasapiOutput> kept;
+  {
+    KeptOutput& store = Kept();
+    std::lock_guard lock(store.mutex);
+    if (store.output && SameFormat(store.output->format_, pcm)) kept = std::move(store.output);
+  }
+  // A device taken away since (or one that has failed) is let go.
+  if (kept && kept->QueuedFrames() == 0) return kept;
+  kept.reset();
+  return OpenNew(pcm);
+}
+
+void WasapiOutput::Keep(std::unique_ptr<WasapiOutput> output) {
+  if (!output || FAILED(output->com_->client->Stop()) || FAILED(output->com_->client->Reset())) return;
+  std::unique_ptr<WasapiOutput> before;  // released outside the lock
+  KeptOutput& store = Kept();
+  std::lock_guard lock(store.mutex);
+  before = std::exchange(store.output, std::move(output));
+}
+
+std::unique_ptr<WasapiOutput> WasapiOutput::OpenNew(const PcmFormat& pcm) {
   auto com = std::make_unique<Interfaces>();
   IMMDeviceEnumerator* enumerator = nullptr;
   if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
@@ -131,8 +176,7 @@ std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm) {
   }
   com->render.reset(render);
   const uint32_t periodMs = std::max<uint32_t>(1, uint32_t((period + 9999) / 10000));
-  return std::unique_ptr<WasapiOutput>(
-      new WasapiOutput(std::move(com), pcm.BytesPerFrame(), bufferFrames, periodMs));
+  return std::unique_ptr<WasapiOutput>(new WasapiOutput(std::move(com), pcm, bufferFrames, periodMs));
 }
 
 WasapiOutput::~WasapiOutput() {
