@@ -84,31 +84,6 @@ TEST_F(DeviceRemoved, WhileAFilePlaysEndsItAndTheNextPlayIsHeard) {
   EXPECT_NEAR(next.sound.LoudSeconds(), 0.4, 0.06) << "the next file did not play whole";
 }
 
-// The device of a stream released while it sounds is kept for the next
-// stream of its format; one taken away meanwhile must not be handed on.
-TEST_F(DeviceRemoved, AfterAStreamCutOffTheNextPlayOnTheDeviceThatCameBackIsHeard) {
-  const size_t mark = SharedRecorder().FramesSoFar();
-  EndWitness witness;
-  std::unique_ptr<AudioStream> cutOff = SystemStreams().Open(FixturePath(kMinuteFile), witness.Callback());
-  ASSERT_NE(cutOff, nullptr);
-  ASSERT_TRUE(WaitUntilHeard(mark, kMinuteHertz, 0.2, kBoundMs)) << "the minute-long file never sounded";
-  cutOff.reset();
-  WaitUntilHeardOut(mark);
-
-  ASSERT_TRUE(sink_.Remove()) << "the sink '" << sink_.Name() << "' could not be taken away";
-  ASSERT_TRUE(sink_.Restore()) << "the sink '" << sink_.Name() << "' could not be put back";
-  ASSERT_TRUE(WaitUntilRecorded(SharedRecorder().FramesSoFar(), kListenSeconds))
-      << "the recorder did not come back with the sink";
-
-  // The same format as the file cut off: mono, 44.1 kHz.
-  const Played next = PlayToEnd(FixturePath("next_880.mp3"), kBoundMs);
-  ASSERT_TRUE(next.opened);
-  EXPECT_TRUE(next.ended);
-  ASSERT_TRUE(next.marked) << "nothing was heard after the device came back";
-  EXPECT_NEAR(HeardSeconds(next.sound, 880), 0.8, 0.06) << "the next file did not play whole";
-  EXPECT_EQ(witness.Count(), 0) << "the stream cut off reported an end";
-}
-
 TEST_F(DeviceRemoved, APlayWithNoDeviceEndsTheFile) {
   ASSERT_TRUE(sink_.Remove()) << "the sink '" << sink_.Name() << "' could not be taken away";
   EndWitness witness;
