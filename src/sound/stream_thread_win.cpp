@@ -137,8 +137,8 @@ class StreamThread {
       Feed(*decoder, *output);
     }
     // Released: cut off, most often by the next sound, whose stream takes the
-    // device over (see WasapiOutput::Keep). Otherwise it is released here.
-    if (control_.State() == StreamState::Released) WasapiOutput::Keep(std::move(output));
+    // device over (see WasapiOutput::HandOn). Otherwise it is released here.
+    if (control_.State() == StreamState::Released) WasapiOutput::HandOn(std::move(output));
   }
 
  private:
@@ -225,9 +225,8 @@ void PrepareForFirstStream() {
     if (!com.Joined()) return;
     PrepareMp3Codec();
     // CD sound, which every device takes: opening it loads the device's
-    // libraries and connects to the sound system. It is kept for the first
-    // stream, which most often plays that format.
-    WasapiOutput::Keep(WasapiOutput::Open(PcmFormat{44100, 2, 16, false}));
+    // libraries and connects to the sound system.
+    WasapiOutput::Open(PcmFormat{44100, 2, 16, false});
   } catch (...) {
     // Nothing was readied: the first stream does it itself.
   }

@@ -4,7 +4,7 @@
 // them before the device starts, fills the rest of the device's buffer, then
 // tops it up a few times a second. It makes and releases every COM object and
 // codec stream it uses, but for the output device of a stream released while
-// it sounds, which it keeps for the next stream (WasapiOutput::Keep).
+// it sounds, which it hands on to the next stream (WasapiOutput::HandOn).
 
 #include <memory>
 
@@ -22,9 +22,8 @@ void RunStream(std::shared_ptr<SoundFile> file, EndOfFileCallback onEnd, StreamC
 
 // Does on the calling thread, without a file and without a sound, what the
 // first stream's thread would do first: opens the MPEG Layer-3 codec and the
-// default output device, lets the codec go and keeps the device for the
-// first stream (WasapiOutput::Keep). The system keeps what they loaded and
-// connected to for the streams after it.
+// default output device, and lets both go. The system keeps what they loaded
+// and connected to for the streams after it.
 void PrepareForFirstStream();
 
 }  // namespace soundboard

@@ -13,8 +13,8 @@
 // device is started anew for each file, with its first sound already
 // written: it sounds sooner than a device kept running, whose queued silence
 // would play first. Releasing a stream stops its device and returns: the
-// thread empties the device afterwards and keeps it for the next stream
-// (WasapiOutput::Keep), or releases it, which under Wine takes longer than
+// thread empties the device afterwards and hands it on to the next stream
+// (WasapiOutput::HandOn), or releases it, which under Wine takes longer than
 // the rest of a Play together; the factory waits for that at its end (for a
 // few seconds at most, see stream_thread_pool_win.h).
 //
@@ -32,7 +32,7 @@
 //   the file into the memory it sets aside for it (SoundFileBytes);
 //   opens, uses and closes the ACM codec streams (AcmConverter); creates
 //   (or takes over from a stream released before), uses and releases (or
-//   keeps for the next stream) IMMDeviceEnumerator, IMMDevice, IAudioClient
+//   hands on to the next stream) IMMDeviceEnumerator, IMMDevice, IAudioClient
 //   and IAudioRenderClient (WasapiOutput); closes the file handle; and
 //   reports the end.
 // - The event lives as long as either side holds the StreamControl; the

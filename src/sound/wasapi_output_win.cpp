@@ -7,9 +7,12 @@
 #include <mmreg.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace soundboard {
 namespace {
@@ -91,17 +94,34 @@ bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
          a.isFloat == b.isFloat;
 }
 
-// The one output kept for the next stream. Made once and never destroyed:
-// a stream's thread that the end of the program gives up on may still reach
-// it while the program's static objects are destroyed.
-struct KeptOutput {
+// How long a device handed on waits for the next stream to take it: in a
+// storm of clicks the next stream comes within milliseconds. Kept longer, a
+// device would cost as much as one that plays: under Wine its driver thread
+// asks the sound server for the time a hundred times a second even while the
+// device is stopped.
+constexpr auto kHandedOnFor = std::chrono::milliseconds(50);
+
+// Devices handed on at once: a stream that opened its own device, the one
+// before it handed on coming a moment too late, may be cut off before the
+// next stream takes that one. More than two would not be taken in time.
+constexpr size_t kHandedOnAtMost = 2;
+
+// The devices handed on and not yet taken, the oldest first. Made once and
+// never destroyed: a stream's thread that the end of the program gives up on
+// may still reach it while the program's static objects are destroyed.
+struct HandedOn {
   std::mutex mutex;
-  std::unique_ptr<WasapiOutput> output;
+  std::condition_variable taken;
+  std::vector<std::unique_ptr<WasapiOutput>> outputs;
+
+  bool Holds(const WasapiOutput* output) const {
+    return std::any_of(outputs.begin(), outputs.end(), [&](const auto& held) { return held.get() == output; });
+  }
 };
 
-KeptOutput& Kept() {
-  static KeptOutput* const kept = new KeptOutput;
-  return *kept;
+HandedOn& Handed() {
+  static HandedOn* const handed = new HandedOn;
+  return *handed;
 }
 
 }  // namespace
@@ -112,24 +132,42 @@ WasapiOutput::WasapiOutput(std::unique_ptr<Interfaces> com, const PcmFormat& for
       bufferFrames_(bufferFrames), periodMs_(periodMs) {}
 
 std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm) {
-  std::unique_ptr<WasapiOutput> kept;
+  std::unique_ptr<WasapiOutput> handed;
   {
-    KeptOutput& store = Kept();
+    HandedOn& store = Handed();
     std::lock_guard lock(store.mutex);
-    if (store.output && SameFormat(store.output->format_, pcm)) kept = std::move(store.output);
+    const auto same = std::find_if(store.outputs.begin(), store.outputs.end(),
+                                   [&](const auto& output) { return SameFormat(output->format_, pcm); });
+    if (same != store.outputs.end()) {
+      handed = std::move(*same);
+      store.outputs.erase(same);
+    }
   }
-  // A device taken away since (or one that has failed) is let go.
-  if (kept && kept->QueuedFrames() == 0) return kept;
-  kept.reset();
+  Handed().taken.notify_all();
+  // A device taken away meanwhile (or one that has failed) is let go.
+  if (handed && handed->QueuedFrames() == 0) return handed;
+  handed.reset();
   return OpenNew(pcm);
 }
 
-void WasapiOutput::Keep(std::unique_ptr<WasapiOutput> output) {
+void WasapiOutput::HandOn(std::unique_ptr<WasapiOutput> output) {
   if (!output || FAILED(output->com_->client->Stop()) || FAILED(output->com_->client->Reset())) return;
-  std::unique_ptr<WasapiOutput> before;  // released outside the lock
-  KeptOutput& store = Kept();
-  std::lock_guard lock(store.mutex);
-  before = std::exchange(store.output, std::move(output));
+  // Released outside the lock: the oldest one handed on, when too many are,
+  // and this one, should no stream take it.
+  std::unique_ptr<WasapiOutput> oldest, untaken;
+  const WasapiOutput* const offered = output.get();
+  HandedOn& store = Handed();
+  std::unique_lock lock(store.mutex);
+  if (store.outputs.size() == kHandedOnAtMost) {
+    oldest = std::move(store.outputs.front());
+    store.outputs.erase(store.outputs.begin());
+  }
+  store.outputs.push_back(std::move(output));
+  if (store.taken.wait_for(lock, kHandedOnFor, [&] { return !store.Holds(offered); })) return;
+  const auto left = std::find_if(store.outputs.begin(), store.outputs.end(),
+                                 [&](const auto& held) { return held.get() == offered; });
+  untaken = std::move(*left);
+  store.outputs.erase(left);
 }
 
 std::unique_ptr<WasapiOutput> WasapiOutput::OpenNew(const PcmFormat& pcm) {

@@ -5,7 +5,7 @@
 // milliseconds, so a few wake-ups a second keep it from running dry.
 // Every call, the constructor's and the destructor's included, is made on a
 // thread in the multithreaded COM apartment, one at a time: the thread that
-// opened it, or the one it was kept for (Keep). Only Stop may come from
+// opened it, or the one it was handed on to (HandOn). Only Stop may come from
 // another thread as well (the audio client is free-threaded), so that a
 // pause or a release silences it at once.
 
@@ -19,14 +19,14 @@ namespace soundboard {
 
 class WasapiOutput {
  public:
-  // Opens the default render device for format, or hands out the output
-  // kept for that format, when it still answers. nullptr when there is no
-  // device or it refuses the format.
+  // Opens the default render device for format, or takes over the one
+  // handed on for that format (HandOn), when it still answers. nullptr when
+  // there is no device or it refuses the format.
   static std::unique_ptr<WasapiOutput> Open(const PcmFormat& format);
 
-  // Stops output, drops what it holds and keeps it for the next Open of its
-  // format, in place of an output kept before, which is released. A device
-  // that no longer answers is released instead.
+  // Stops output, drops what it holds and offers it for a moment to the next
+  // Open of its format; released when none takes it by then, or when two
+  // more are handed on meanwhile. Returns once it is taken or released.
   //
   // Why: a stream cut off by the next sound hands its device on rather than
   // release it and have the next one open another. Under Wine each audio
@@ -34,7 +34,7 @@ class WasapiOutput {
   // (its channel volumes), and those, strewn among the heap's blocks, keep it
   // from shrinking back: a storm of clicks would grow the program for good.
   // Releasing a client also takes longer than all the rest of a stream's end.
-  static void Keep(std::unique_ptr<WasapiOutput> output);
+  static void HandOn(std::unique_ptr<WasapiOutput> output);
 
   // Stops the device, drops what it still holds and releases it.
   ~WasapiOutput();
