@@ -7,6 +7,7 @@
 #include "app/window_tools.h"
 #include "links/link_table.h"
 #include "links/open_link_win.h"
+#include "skin/skin_library_file.h"
 #include "skin/skin_library_win.h"
 #include "skin/skin_set.h"
 #include "sound/system_audio_stream.h"
