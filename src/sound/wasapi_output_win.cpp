@@ -110,12 +110,18 @@ constexpr size_t kHandedOnAtMost = 2;
 // never destroyed: a stream's thread that the end of the program gives up on
 // may still reach it while the program's static objects are destroyed.
 struct HandedOn {
-  std::mutex mutex;
-  std::condition_variable taken;
-  std::vector<std::unique_ptr<WasapiOutput>> outputs;
+  struct Offer {
+    uint64_t ticket;  // which offer this is: an address may come again
+    std::unique_ptr<WasapiOutput> output;
+  };
 
-  bool Holds(const WasapiOutput* output) const {
-    return std::any_of(outputs.begin(), outputs.end(), [&](const auto& held) { return held.get() == output; });
+  std::mutex mutex;
+  std::condition_variable taken;  // an offer was taken or pushed out
+  std::vector<Offer> offers;
+  uint64_t lastTicket = 0;
+
+  std::vector<Offer>::iterator Find(uint64_t ticket) {
+    return std::find_if(offers.begin(), offers.end(), [&](const Offer& offer) { return offer.ticket == ticket; });
   }
 };
 
@@ -136,11 +142,12 @@ std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm) {
   {
     HandedOn& store = Handed();
     std::lock_guard lock(store.mutex);
-    const auto same = std::find_if(store.outputs.begin(), store.outputs.end(),
-                                   [&](const auto& output) { return SameFormat(output->format_, pcm); });
-    if (same != store.outputs.end()) {
-      handed = std::move(*same);
-      store.outputs.erase(same);
+    const auto same = std::find_if(store.offers.begin(), store.offers.end(), [&](const HandedOn::Offer& offer) {
+      return SameFormat(offer.output->format_, pcm);
+    });
+    if (same != store.offers.end()) {
+      handed = std::move(same->output);
+      store.offers.erase(same);
     }
   }
   Handed().taken.notify_all();
@@ -155,19 +162,19 @@ void WasapiOutput::HandOn(std::unique_ptr<WasapiOutput> output) {
   // Released outside the lock: the oldest one handed on, when too many are,
   // and this one, should no stream take it.
   std::unique_ptr<WasapiOutput> oldest, untaken;
-  const WasapiOutput* const offered = output.get();
   HandedOn& store = Handed();
   std::unique_lock lock(store.mutex);
-  if (store.outputs.size() == kHandedOnAtMost) {
-    oldest = std::move(store.outputs.front());
-    store.outputs.erase(store.outputs.begin());
+  if (store.offers.size() == kHandedOnAtMost) {
+    oldest = std::move(store.offers.front().output);
+    store.offers.erase(store.offers.begin());
+    store.taken.notify_all();
   }
-  store.outputs.push_back(std::move(output));
-  if (store.taken.wait_for(lock, kHandedOnFor, [&] { return !store.Holds(offered); })) return;
-  const auto left = std::find_if(store.outputs.begin(), store.outputs.end(),
-                                 [&](const auto& held) { return held.get() == offered; });
-  untaken = std::move(*left);
-  store.outputs.erase(left);
+  const uint64_t ticket = ++store.lastTicket;
+  store.offers.push_back({ticket, std::move(output)});
+  if (store.taken.wait_for(lock, kHandedOnFor, [&] { return store.Find(ticket) == store.offers.end(); })) return;
+  const auto left = store.Find(ticket);
+  untaken = std::move(left->output);
+  store.offers.erase(left);
 }
 
 std::unique_ptr<WasapiOutput> WasapiOutput::OpenNew(const PcmFormat& pcm) {
