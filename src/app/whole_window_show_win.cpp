@@ -35,6 +35,14 @@ bool ShownWithin(HWND control, HWND top) {
   return true;
 }
 
+// A control with a border of its own (a non-client area) paints itself.
+bool HasOwnFrame(HWND control) {
+  RECT outer, client;
+  GetWindowRect(control, &outer);
+  GetClientRect(control, &client);
+  return client.right != outer.right - outer.left || client.bottom != outer.bottom - outer.top;
+}
+
 void Paint(HWND window, HDC dc) {
   SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
@@ -42,14 +50,15 @@ void Paint(HWND window, HDC dc) {
 
 // A control is painted into a piece of its own size, which starts out as
 // what lies beneath it (a transparent label draws only its text), and the
-// piece is copied onto the picture of the whole client area.
-void PaintControl(HWND window, HWND control, HDC picture, HDC screen) {
-  RECT outer, client;
+// piece is copied onto the picture of the whole client area. A control
+// wholly outside the client area (the music panel of the narrow window) is
+// not painted: nothing of it would be seen.
+void PaintControl(HWND window, HWND control, HDC picture, HDC screen, const RECT& client) {
+  RECT outer, seen;
   GetWindowRect(control, &outer);
-  GetClientRect(control, &client);
   const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-  if (width <= 0 || height <= 0 || client.right != width || client.bottom != height) return;
   MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&outer), 2);
+  if (!IntersectRect(&seen, &outer, &client) || HasOwnFrame(control)) return;
   const Canvas piece(screen, width, height);
   BitBlt(piece.Dc(), 0, 0, width, height, picture, outer.left, outer.top, SRCCOPY);
   Paint(control, piece.Dc());
@@ -59,34 +68,42 @@ void PaintControl(HWND window, HWND control, HDC picture, HDC screen) {
 }  // namespace
 
 void ShowPaintedWhole(HWND window, const std::vector<HWND>& paintOrder) {
-  RECT client;
+  RECT outer, client;
+  GetWindowRect(window, &outer);
   GetClientRect(window, &client);
-  HDC screen = GetDC(window);
+  POINT clientOrigin = {0, 0};
+  ClientToScreen(window, &clientOrigin);
+  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  HDC screen = GetDC(nullptr);
   {
+    const Canvas whole(screen, width, height);
     const Canvas picture(screen, client.right, client.bottom);
     Paint(window, picture.Dc());
     for (HWND control : paintOrder) {
-      if (ShownWithin(control, window)) PaintControl(window, control, picture.Dc(), screen);
+      if (ShownWithin(control, window)) PaintControl(window, control, picture.Dc(), screen, client);
     }
-    // Shown and activated, and nothing painted: what the system would paint
-    // now, piece by piece, is already in the picture.
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    // The frame and the client area, one right after the other.
-    SendMessageA(window, WM_NCPAINT, 1, 0);
-    BitBlt(screen, 0, 0, client.right, client.bottom, picture.Dc(), 0, 0, SRCCOPY);
+    SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(whole.Dc()), PRF_NONCLIENT);  // the frame
+    BitBlt(whole.Dc(), clientOrigin.x - outer.left, clientOrigin.y - outer.top, client.right, client.bottom,
+           picture.Dc(), 0, 0, SRCCOPY);
+    // Shown, and nothing painted: what the system would paint now, piece by
+    // piece, is already in the picture, and goes on the screen in one copy,
+    // which nothing that reaches the screen in between can split.
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    HDC windowDc = GetWindowDC(window);
+    BitBlt(windowDc, 0, 0, width, height, whole.Dc(), 0, 0, SRCCOPY);
+    ReleaseDC(window, windowDc);
   }
-  ReleaseDC(window, screen);
-  // What is on the screen now is what the window and its controls would paint;
-  // controls left to themselves (with a border of their own) paint as usual.
+  ReleaseDC(nullptr, screen);
+  // The frame once more as the window paints it (a window that draws its
+  // frame only on WM_NCPAINT, not for WM_PRINT), and the controls left to
+  // themselves (with a border of their own) as usual.
+  SendMessageA(window, WM_NCPAINT, 1, 0);
   RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
   for (HWND control : paintOrder) {
-    RECT outer, inner;
-    GetWindowRect(control, &outer);
-    GetClientRect(control, &inner);
-    if (inner.right != outer.right - outer.left || inner.bottom != outer.bottom - outer.top) {
-      RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
-    }
+    if (HasOwnFrame(control)) RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
   }
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);  // activated
   // The window's first ShowWindow, for what the system makes of it (on
   // Windows, a start minimised from a shortcut); shown already, it is
   // left as it is otherwise.

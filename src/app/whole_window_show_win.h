@@ -5,9 +5,10 @@
 // waits for messages, at every EndPaint, and during any stretch of drawing
 // that has gone on for 50 ms: a window whose controls paint one WM_PAINT
 // after another shows up piece by piece, with black where nothing is painted
-// yet. Here the window's client area and its controls are painted into a
-// bitmap while the window is still hidden; the window is then shown without
-// being painted, and its frame and that bitmap are put on the screen at once.
+// yet. Here the whole window (its frame through WM_PRINT, its client area and
+// its controls) is painted into a bitmap while it is still hidden; the window
+// is then shown without being painted, and the bitmap put on the screen in
+// one copy.
 
 #include <windows.h>
 
