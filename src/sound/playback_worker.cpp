@@ -9,39 +9,22 @@ namespace soundboard {
 PlaybackWorker::PlaybackWorker(ThreadStarter startThread) : startThread(std::move(startThread)) {}
 
 PlaybackWorker::~PlaybackWorker() {
-  {
-    std::lock_guard lock(mutex);
-    ending = true;
-  }
-  handed.notify_one();
+  waiting.Close();
   if (thread.joinable()) thread.join();
 }
 
+// The thread comes first: should it fail to start, nothing was queued.
 void PlaybackWorker::Hand(std::shared_ptr<Playback> playback) {
-  std::lock_guard lock(mutex);
-  waiting.push_back(std::move(playback));
-  if (!thread.joinable()) {
-    try {
-      thread = startThread([this] { Run(); });
-    } catch (...) {
-      waiting.pop_back();
-      throw;
-    }
-  }
-  handed.notify_one();
+  if (!thread.joinable()) thread = startThread([this] { Run(); });
+  waiting.Push(std::move(playback));
 }
 
+// Ends once the queue is closed and every playback handed over has been
+// worked.
 void PlaybackWorker::Run() {
-  std::unique_lock lock(mutex);
-  for (;;) {
-    handed.wait(lock, [this] { return !waiting.empty() || ending; });
-    if (waiting.empty()) return;  // ending, and every playback handed over has been worked
-    std::shared_ptr<Playback> playback = std::move(waiting.front());
-    waiting.pop_front();
-    lock.unlock();
-    playback->Work();
+  while (std::optional<std::shared_ptr<Playback>> playback = waiting.Pop()) {
+    (*playback)->Work();
     playback.reset();  // may be the last share: the playback goes here
-    lock.lock();
   }
 }
 
