@@ -3,14 +3,14 @@
 namespace soundboard {
 
 void PlaybackEvents::Push(PlaybackEvent event) noexcept {
-  static_assert(noexcept(queue.Push(event)));
-  queue.Push(event);
+  static_assert(noexcept(queue_.Push(event)));
+  queue_.Push(event);
 }
 
-PlaybackEvent PlaybackEvents::Take() { return *queue.Pop(); }
+PlaybackEvent PlaybackEvents::Take() { return *queue_.Pop(); }
 
 std::optional<PlaybackEvent> PlaybackEvents::TakeUntil(std::chrono::steady_clock::time_point deadline) {
-  return queue.PopUntil(deadline);
+  return queue_.PopUntil(deadline);
 }
 
 }  // namespace soundboard

@@ -37,23 +37,23 @@ class PlaybackEvents {
   // EndWorker.
   class EventList {
    public:
-    bool empty() const noexcept { return taken == pushed; }
+    bool empty() const noexcept { return taken_ == pushed_; }
     PlaybackEvent front() const noexcept {
-      return endWorkerAt && taken >= *endWorkerAt ? PlaybackEvent::EndWorker : PlaybackEvent::EndOfFile;
+      return endWorkerAt_ && taken_ >= *endWorkerAt_ ? PlaybackEvent::EndWorker : PlaybackEvent::EndOfFile;
     }
     void push_back(PlaybackEvent event) noexcept {
-      if (event == PlaybackEvent::EndWorker && !endWorkerAt) endWorkerAt = pushed;
-      ++pushed;
+      if (event == PlaybackEvent::EndWorker && !endWorkerAt_) endWorkerAt_ = pushed_;
+      ++pushed_;
     }
-    void pop_front() noexcept { ++taken; }
+    void pop_front() noexcept { ++taken_; }
 
    private:
-    uint64_t pushed = 0;
-    uint64_t taken = 0;
-    std::optional<uint64_t> endWorkerAt;
+    uint64_t pushed_ = 0;
+    uint64_t taken_ = 0;
+    std::optional<uint64_t> endWorkerAt_;
   };
 
-  BlockingQueue<PlaybackEvent, EventList> queue;  // never closed
+  BlockingQueue<PlaybackEvent, EventList> queue_;  // never closed
 };
 
 }  // namespace soundboard

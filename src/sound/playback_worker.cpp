@@ -6,23 +6,23 @@
 
 namespace soundboard {
 
-PlaybackWorker::PlaybackWorker(ThreadStarter startThread) : startThread(std::move(startThread)) {}
+PlaybackWorker::PlaybackWorker(ThreadStarter startThread) : startThread_(std::move(startThread)) {}
 
 PlaybackWorker::~PlaybackWorker() {
-  waiting.Close();
-  if (thread.joinable()) thread.join();
+  waiting_.Close();
+  if (thread_.joinable()) thread_.join();
 }
 
 // The thread comes first: should it fail to start, nothing was queued.
 void PlaybackWorker::Hand(std::shared_ptr<Playback> playback) {
-  if (!thread.joinable()) thread = startThread([this] { Run(); });
-  waiting.Push(std::move(playback));
+  if (!thread_.joinable()) thread_ = startThread_([this] { Run(); });
+  waiting_.Push(std::move(playback));
 }
 
 // Ends once the queue is closed and every playback handed over has been
 // worked.
 void PlaybackWorker::Run() {
-  while (std::optional<std::shared_ptr<Playback>> playback = waiting.Pop()) {
+  while (std::optional<std::shared_ptr<Playback>> playback = waiting_.Pop()) {
     (*playback)->Work();
     playback.reset();  // may be the last share: the playback goes here
   }

@@ -40,9 +40,9 @@ class PlaybackWorker {
  private:
   void Run();
 
-  const ThreadStarter startThread;
-  BlockingQueue<std::shared_ptr<Playback>> waiting;  // closed at the end
-  std::thread thread;  // not joinable until the first playback comes
+  const ThreadStarter startThread_;
+  BlockingQueue<std::shared_ptr<Playback>> waiting_;  // closed at the end
+  std::thread thread_;  // not joinable until the first playback comes
 };
 
 }  // namespace soundboard
