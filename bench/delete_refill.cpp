@@ -23,7 +23,7 @@
 #include "bench_clock.h"
 #include "found_windows.h"
 #include "musiclist/list_box_view_win.h"
-#include "musiclist/music_list_file.h"
+#include "musiclist/music_list_ini.h"
 #include "percentile.h"
 
 namespace soundboard {

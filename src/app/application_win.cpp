@@ -7,6 +7,7 @@
 #include "app/window_tools.h"
 #include "links/link_table.h"
 #include "links/open_link_win.h"
+#include "skin/skin_library_file.h"
 #include "skin/skin_library_win.h"
 #include "skin/skin_set.h"
 #include "sound/system_audio_stream.h"
@@ -32,7 +33,7 @@ int Application::Run() {
   FixProgramDirectory();  // the Player exists from here on, with nothing playing
 
   if (!window_.Create(instance_)) FailFatally(kStartupWindowFailure);
-  windowFrame_.emplace(window_.Handle());
+  widthAndBand_.emplace(window_.Handle());
   musicList_.emplace(window_.Control(kMusicListName));
   openFileDialog_.emplace(window_.Handle());
   musicPanel_.emplace(*musicList_, *openFileDialog_, musicFile_,
@@ -56,7 +57,7 @@ void Application::BindHandlers() {
   window_.Bind("按钮14", ControlEvent::Clicked, [this] { musicPanel_->OnAddClicked(); });
   window_.Bind(kMusicListName, ControlEvent::DoubleClicked, [this] { musicPanel_->OnListDoubleClicked(); });
   window_.Bind("按钮16", ControlEvent::Clicked, [this] { musicPanel_->OnDeleteClicked(); });
-  for (ClickHandler& handler : ClickHandlers(player_, *windowFrame_)) {
+  for (ClickHandler& handler : ClickHandlers(player_, *widthAndBand_)) {
     window_.Bind(std::string(handler.control), ControlEvent::Clicked, std::move(handler.onClick));
   }
   for (const VendorLink& link : VendorLinks()) {
@@ -69,7 +70,7 @@ void Application::BindHandlers() {
 // Runs once, while the window is still hidden: narrowed first, so its left
 // and top edges stay where the 722-wide window was centred.
 void Application::OnMainWindowCreated() {
-  windowFrame_->SetWindowWidth(StartWidth);
+  widthAndBand_->SetWindowWidth(StartWidth);
   if (!ApplySkin(ProgramDirectory(), kStartupSkin)) FailFatally(kSkinLibraryFailure);
   musicFile_.LoadMusicList(*musicList_);
 }

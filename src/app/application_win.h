@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/main_window_win.h"
-#include "app/window_frame_win.h"
+#include "app/window_width_and_band_win.h"
 #include "musiclist/list_box_view_win.h"
-#include "musiclist/music_list_file.h"
+#include "musiclist/music_list_ini.h"
 #include "musiclist/music_panel.h"
 #include "musiclist/open_file_dialog_win.h"
 #include "sound/player.h"
@@ -36,7 +36,7 @@ class Application {
   std::unique_ptr<AudioStreamFactory> streams_;
   Player player_;
   MainWindow window_;
-  std::optional<WindowFrameWin> windowFrame_;
+  std::optional<WindowWidthAndBandWin> widthAndBand_;
   MusicListIni musicFile_;
   std::optional<ListBoxView> musicList_;
   std::optional<OpenFileDialog> openFileDialog_;  // 通用对话框1: keeps the last path for the run

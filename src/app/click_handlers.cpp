@@ -8,7 +8,7 @@
 namespace soundboard {
 namespace {
 
-std::function<void()> CellHandler(const SoundCell& cell, PlayControls& player, WindowFrame& window) {
+std::function<void()> CellHandler(const SoundCell& cell, PlayControls& player, WindowWidthAndBand& window) {
   switch (cell.action) {
     case CellAction::PlayFile:
       // Nothing is kept between clicks: a file added, replaced or removed
@@ -28,7 +28,7 @@ std::function<void()> CellHandler(const SoundCell& cell, PlayControls& player, W
 
 }  // namespace
 
-std::vector<ClickHandler> ClickHandlers(PlayControls& player, WindowFrame& window) {
+std::vector<ClickHandler> ClickHandlers(PlayControls& player, WindowWidthAndBand& window) {
   std::vector<ClickHandler> handlers;
   for (const SoundCell& cell : SoundCatalogue()) {
     handlers.push_back({cell.control, CellHandler(cell, player, window)});

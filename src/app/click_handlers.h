@@ -21,6 +21,6 @@ struct ClickHandler {
 // A play cell plays ProgramDirectory + "\" + its file name once, the path
 // formed anew at every click; both "暂停" buttons pause. The handlers keep
 // references to player and window, which must outlive them.
-std::vector<ClickHandler> ClickHandlers(PlayControls& player, WindowFrame& window);
+std::vector<ClickHandler> ClickHandlers(PlayControls& player, WindowWidthAndBand& window);
 
 }  // namespace soundboard

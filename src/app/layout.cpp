@@ -24,20 +24,48 @@ std::string VendorSiteCaption() { return std::string(kVendorSiteName) + " " + Li
 
 std::vector<ControlSpec> BuildWindowControls() {
   return {
-      {"透明标签7", K::TransparentLabel, kOnWindow, 16, 400, 152, 24, VendorSiteCaption(), true, kDefaultFont, kBlack},
-      {"透明标签2", K::TransparentLabel, kOnWindow, 560, 48, 112, 24, "双击文件名字播放", true, kDefaultFont, kBlack},
-      {"透明标签1", K::TransparentLabel, kOnWindow, 544, 8, 144, 32, "自定义添加MP3格式的文件", true, kDefaultFont, kBlack},
-      {kBannerName, K::PictureBox, kOnWindow, 0, 0, 520, 88, "", true, kDefaultFont, std::nullopt, true},
-      {"按钮17", K::PushButton, kOnWindow, 408, 400, 80, 24, "拉伸窗口", true},
-      {"按钮16", K::PushButton, kOnWindow, 648, 400, 56, 24, "删除", true},
-      {"按钮15", K::PushButton, kOnWindow, 584, 400, 56, 24, "暂停", true},
-      {"按钮14", K::PushButton, kOnWindow, 520, 400, 56, 24, "添加", true},
-      {kOpenFileDialogName, K::OpenFileDialog, kOnWindow, 528, 296, 26, 26, "", false},
-      {kMusicListName, K::ListBox, kOnWindow, 520, 88, 192, 304, "", true, kSongTi16, kListText},
-      {"按钮13", K::PushButton, kOnWindow, 168, 440, 72, 32, "客服QQ", false},
-      {"按钮2", K::PushButton, kOnWindow, 88, 464, 72, 32, "客服QQ", false},
-      {"按钮1", K::PushButton, kOnWindow, 8, 440, 72, 32, "客服QQ", false},
-      {kTabControlName, K::TabControl, kOnWindow, 0, 64, 520, 328, "", true, kTabHeaderFont},
+      {.name = "透明标签7", .kind = K::TransparentLabel, .page = kOnWindow,
+       .x = 16, .y = 400, .width = 152, .height = 24,
+       .caption = VendorSiteCaption(), .visible = true, .font = kDefaultFont, .textColour = kBlack},
+      {.name = "透明标签2", .kind = K::TransparentLabel, .page = kOnWindow,
+       .x = 560, .y = 48, .width = 112, .height = 24,
+       .caption = "双击文件名字播放", .visible = true, .font = kDefaultFont, .textColour = kBlack},
+      {.name = "透明标签1", .kind = K::TransparentLabel, .page = kOnWindow,
+       .x = 544, .y = 8, .width = 144, .height = 32,
+       .caption = "自定义添加MP3格式的文件", .visible = true, .font = kDefaultFont, .textColour = kBlack},
+      {.name = kBannerName, .kind = K::PictureBox, .page = kOnWindow,
+       .x = 0, .y = 0, .width = 520, .height = 88,
+       .caption = "", .visible = true, .font = kDefaultFont, .handPointer = true},
+      {.name = "按钮17", .kind = K::PushButton, .page = kOnWindow,
+       .x = 408, .y = 400, .width = 80, .height = 24,
+       .caption = "拉伸窗口", .visible = true},
+      {.name = "按钮16", .kind = K::PushButton, .page = kOnWindow,
+       .x = 648, .y = 400, .width = 56, .height = 24,
+       .caption = "删除", .visible = true},
+      {.name = "按钮15", .kind = K::PushButton, .page = kOnWindow,
+       .x = 584, .y = 400, .width = 56, .height = 24,
+       .caption = "暂停", .visible = true},
+      {.name = "按钮14", .kind = K::PushButton, .page = kOnWindow,
+       .x = 520, .y = 400, .width = 56, .height = 24,
+       .caption = "添加", .visible = true},
+      {.name = kOpenFileDialogName, .kind = K::OpenFileDialog, .page = kOnWindow,
+       .x = 528, .y = 296, .width = 26, .height = 26,
+       .caption = "", .visible = false},
+      {.name = kMusicListName, .kind = K::ListBox, .page = kOnWindow,
+       .x = 520, .y = 88, .width = 192, .height = 304,
+       .caption = "", .visible = true, .font = kSongTi16, .textColour = kListText},
+      {.name = "按钮13", .kind = K::PushButton, .page = kOnWindow,
+       .x = 168, .y = 440, .width = 72, .height = 32,
+       .caption = "客服QQ", .visible = false},
+      {.name = "按钮2", .kind = K::PushButton, .page = kOnWindow,
+       .x = 88, .y = 464, .width = 72, .height = 32,
+       .caption = "客服QQ", .visible = false},
+      {.name = "按钮1", .kind = K::PushButton, .page = kOnWindow,
+       .x = 8, .y = 440, .width = 72, .height = 32,
+       .caption = "客服QQ", .visible = false},
+      {.name = kTabControlName, .kind = K::TabControl, .page = kOnWindow,
+       .x = 0, .y = 64, .width = 520, .height = 328,
+       .caption = "", .visible = true, .font = kTabHeaderFont},
   };
 }
 
@@ -56,14 +84,23 @@ std::string OtherPageCaption(int row, int column) {
 
 std::vector<ControlSpec> BuildTabPageControls() {
   std::vector<ControlSpec> controls = {
-      {"透明标签6", K::TransparentLabel, 0, 376, 0, 64, 24, "进入淘宝", true, kSongTi15, kRed, true},
-      {"透明标签5", K::TransparentLabel, 0, 448, 0, 64, 24, "进入拍拍", true, kSongTi15, kRed, true},
-      {"透明标签4", K::TransparentLabel, 0, 304, 0, 64, 24, "进入淘宝", true, kSongTi15, kRed, true},
-      {"透明标签3", K::TransparentLabel, 0, 72, 0, 216, 24, kPromotionLine, true, kSongTi15, kBlue},
+      {.name = "透明标签6", .kind = K::TransparentLabel, .page = 0,
+       .x = 376, .y = 0, .width = 64, .height = 24,
+       .caption = "进入淘宝", .visible = true, .font = kSongTi15, .textColour = kRed, .handPointer = true},
+      {.name = "透明标签5", .kind = K::TransparentLabel, .page = 0,
+       .x = 448, .y = 0, .width = 64, .height = 24,
+       .caption = "进入拍拍", .visible = true, .font = kSongTi15, .textColour = kRed, .handPointer = true},
+      {.name = "透明标签4", .kind = K::TransparentLabel, .page = 0,
+       .x = 304, .y = 0, .width = 64, .height = 24,
+       .caption = "进入淘宝", .visible = true, .font = kSongTi15, .textColour = kRed, .handPointer = true},
+      {.name = "透明标签3", .kind = K::TransparentLabel, .page = 0,
+       .x = 72, .y = 0, .width = 216, .height = 24,
+       .caption = kPromotionLine, .visible = true, .font = kSongTi15, .textColour = kBlue},
   };
   for (const SoundCell& cell : SoundCatalogue()) {
-    controls.push_back({std::string(cell.control), K::PushButton, 0, CellX(cell.column), CellY(cell.row),
-                        kCellWidth, kCellHeight, std::string(cell.caption), true});
+    controls.push_back({.name = std::string(cell.control), .kind = K::PushButton, .page = 0,
+                        .x = CellX(cell.column), .y = CellY(cell.row), .width = kCellWidth, .height = kCellHeight,
+                        .caption = std::string(cell.caption), .visible = true});
   }
   // Pages 2 to 5 repeat the grid with buttons that do nothing. They are
   // numbered 按钮_播放94 onwards, page by page and row by row, except the two
@@ -76,8 +113,9 @@ std::vector<ControlSpec> BuildTabPageControls() {
         const bool plain = row == 6 && (column == 3 || column == 6);
         std::string name = plain ? "按钮" + std::to_string(plainNumber++)
                                  : "按钮_播放" + std::to_string(playNumber++);
-        controls.push_back({std::move(name), K::PushButton, page, CellX(column), CellY(row), kCellWidth,
-                            kCellHeight, OtherPageCaption(row, column), true});
+        controls.push_back({.name = std::move(name), .kind = K::PushButton, .page = page,
+                            .x = CellX(column), .y = CellY(row), .width = kCellWidth, .height = kCellHeight,
+                            .caption = OtherPageCaption(row, column), .visible = true});
       }
     }
   }

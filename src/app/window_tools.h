@@ -17,8 +17,9 @@ inline constexpr int32_t WideWidth = 725;    // the music panel in view
 // 521 narrows to 522 at the first click, and the panel comes with the second.
 int32_t StretchedWidth(int32_t currentWidth);
 
-// The window as the tools see it (window_frame_win.h is the real one).
-class WindowFrame {
+// The window as the tools see it: its outer width and whether it stands in
+// the always-on-top band (window_width_and_band_win.h is the real one).
+class WindowWidthAndBand {
  public:
   // The outer width, asked of the window anew at every call.
   virtual int32_t GetWindowWidth() const = 0;
@@ -29,12 +30,12 @@ class WindowFrame {
   virtual void SetAlwaysOnTop(bool on) = 0;
 
  protected:
-  ~WindowFrame() = default;
+  ~WindowWidthAndBand() = default;
 };
 
 // Clicked handlers of 按钮17, 按钮_播放85 and 按钮_播放51.
-void StretchWindow(WindowFrame& window);
-void PinOnTop(WindowFrame& window);
-void UnpinFromTop(WindowFrame& window);
+void StretchWindow(WindowWidthAndBand& window);
+void PinOnTop(WindowWidthAndBand& window);
+void UnpinFromTop(WindowWidthAndBand& window);
 
 }  // namespace soundboard

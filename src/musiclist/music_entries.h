@@ -1,6 +1,6 @@
 #pragma once
 // What the music panel asks of the list file: store, look up and remove one
-// entry. MusicListIni (music_list_file.h) is the one over music.ini.
+// entry. MusicListIni (music_list_ini.h) is the one over music.ini.
 
 #include "musiclist/music_list_view.h"
 #include "textops/text_ops.h"

@@ -8,7 +8,7 @@
 
 #include "platform/system_libraries_win.h"
 #include "skin/skin_images_win.h"
-#include "skin/skin_set.h"
+#include "skin/skin_library_file.h"
 #include "textops/file_ops.h"
 
 namespace soundboard {

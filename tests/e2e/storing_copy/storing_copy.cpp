@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "musiclist/music_list_file.h"
+#include "musiclist/music_list_ini.h"
 #include "musiclist/music_list_text.h"
 #include "textops/file_ops.h"
 

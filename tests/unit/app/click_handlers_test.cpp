@@ -9,7 +9,7 @@
 
 #include "app/layout.h"
 #include "app/program_directory.h"
-#include "fake_window_frame.h"
+#include "fake_window_width_and_band.h"
 
 namespace soundboard {
 namespace {
@@ -71,7 +71,7 @@ class ClickHandlersTest : public ::testing::Test {
   }
 
   RecordingPlayer player_;
-  testing::FakeWindowFrame window_;
+  testing::FakeWindowWidthAndBand window_;
   std::vector<ClickHandler> handlers_ = ClickHandlers(player_, window_);
 };
 

@@ -188,7 +188,9 @@ TEST(Layout, ButtonsOfPagesTwoToFiveAreNamedAndCaptioned) {
         ASSERT_EQ(spec->name.rfind(prefix, 0), 0u) << spec->name;
         playNumbers.insert(std::stoi(spec->name.substr(prefix.size())));
       }
-      if (row >= 2 && row <= 5) EXPECT_EQ(spec->caption, "手枪声音");
+      if (row >= 2 && row <= 5) {
+        EXPECT_EQ(spec->caption, "手枪声音");
+      }
     }
     EXPECT_EQ(OnPage(page)[0]->caption, "手枪声音");
     EXPECT_EQ(OnPage(page)[6]->caption, "群众笑声");

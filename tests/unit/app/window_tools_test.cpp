@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "fake_window_frame.h"
+#include "fake_window_width_and_band.h"
 
 namespace soundboard {
 namespace {
@@ -27,10 +27,10 @@ TEST(WindowTools, StretchWidensOnlyFromExactlyTheNarrowWidth) {
   for (const Case& c : cases) EXPECT_EQ(StretchedWidth(c.current), c.stretched) << c.current;
 }
 
-using FakeFrame = testing::FakeWindowFrame;
+using FakeWindow = testing::FakeWindowWidthAndBand;
 
 TEST(WindowTools, StretchWindowReadsTheWidthAtEveryClick) {
-  FakeFrame window;
+  FakeWindow window;
   for (int i = 0; i < 4; ++i) StretchWindow(window);
   EXPECT_EQ(window.widthsSet, (std::vector<int32_t>{522, 725, 522, 725}));
   EXPECT_EQ(window.reads, 4);
@@ -42,7 +42,7 @@ TEST(WindowTools, StretchWindowReadsTheWidthAtEveryClick) {
 }
 
 TEST(WindowTools, PinAndUnpinSetTheOnTopStateAndNothingElse) {
-  FakeFrame window;
+  FakeWindow window;
   PinOnTop(window);
   PinOnTop(window);
   UnpinFromTop(window);

@@ -11,7 +11,7 @@
 
 #include "../textops/temp_folder_win.h"
 #include "copy_process_win.h"
-#include "musiclist/music_list_file.h"
+#include "musiclist/music_list_ini.h"
 
 namespace soundboard {
 namespace {

@@ -9,7 +9,7 @@
 #include "../textops/temp_folder_win.h"
 #include "list_box_window_win.h"
 #include "musiclist/list_box_view_win.h"
-#include "musiclist/music_list_file.h"
+#include "musiclist/music_list_ini.h"
 
 namespace soundboard {
 namespace {

@@ -1,7 +1,7 @@
 // The window tools against a real top-level window and a second program's
 // window, under Wine: outer width, always-on-top band, stacking, activation.
 
-#include "app/window_frame_win.h"
+#include "app/window_width_and_band_win.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,12 @@ bool IsAbove(HWND upper, HWND lower) {
   return false;
 }
 
-class WindowFrameTest : public testing::Test {
+class WindowWidthAndBandTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(board_.Create(GetModuleHandleA(nullptr)));
     // As the program starts: narrowed while hidden, then shown.
-    WindowFrameWin(board_.Handle()).SetWindowWidth(StartWidth);
+    WindowWidthAndBandWin(board_.Handle()).SetWindowWidth(StartWidth);
     ShowWindow(board_.Handle(), SW_SHOWNORMAL);
     // Another program's window, overlapping the board.
     other_ = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr,
@@ -72,21 +72,21 @@ class WindowFrameTest : public testing::Test {
   HWND other_ = nullptr;
 };
 
-TEST_F(WindowFrameTest, WidthChangesKeepHeightCornerStackingAndActivation) {
-  WindowFrameWin frame(board_.Handle());
+TEST_F(WindowWidthAndBandTest, WidthChangesKeepHeightCornerStackingAndActivation) {
+  WindowWidthAndBandWin window(board_.Handle());
   Activate(other_);
   ASSERT_EQ(GetForegroundWindow(), other_);
   ASSERT_TRUE(IsAbove(other_, board_.Handle()));
   const RECT before = OuterOf(board_.Handle());
-  EXPECT_EQ(frame.GetWindowWidth(), StartWidth);
+  EXPECT_EQ(window.GetWindowWidth(), StartWidth);
 
   for (int32_t width : {StartWidth, NarrowWidth, WideWidth, NarrowWidth}) {
     SCOPED_TRACE(width);
-    frame.SetWindowWidth(width);
+    window.SetWindowWidth(width);
     PumpMessages();
     const RECT after = OuterOf(board_.Handle());
     EXPECT_EQ(after.right - after.left, width);
-    EXPECT_EQ(frame.GetWindowWidth(), width);
+    EXPECT_EQ(window.GetWindowWidth(), width);
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
     EXPECT_EQ(after.bottom - after.top, 468);
@@ -96,20 +96,20 @@ TEST_F(WindowFrameTest, WidthChangesKeepHeightCornerStackingAndActivation) {
 
   // The width is asked of the window, not remembered.
   SetWindowPos(board_.Handle(), nullptr, 0, 0, 600, 468, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(frame.GetWindowWidth(), 600);
-  StretchWindow(frame);
-  EXPECT_EQ(frame.GetWindowWidth(), NarrowWidth);
+  EXPECT_EQ(window.GetWindowWidth(), 600);
+  StretchWindow(window);
+  EXPECT_EQ(window.GetWindowWidth(), NarrowWidth);
 }
 
-TEST_F(WindowFrameTest, PinnedTheBoardStaysAboveAnActivatedWindowUnpinnedItDoesNot) {
-  WindowFrameWin frame(board_.Handle());
+TEST_F(WindowWidthAndBandTest, PinnedTheBoardStaysAboveAnActivatedWindowUnpinnedItDoesNot) {
+  WindowWidthAndBandWin window(board_.Handle());
   ClickOnBoard();
   ASSERT_EQ(GetForegroundWindow(), board_.Handle());
   const RECT placed = OuterOf(board_.Handle());
   Activate(other_);
 
   for (int pin = 0; pin < 2; ++pin) {  // the second pin changes nothing
-    PinOnTop(frame);
+    PinOnTop(window);
     PumpMessages();
     EXPECT_TRUE(GetWindowLongA(board_.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(IsAbove(board_.Handle(), other_));
@@ -122,15 +122,15 @@ TEST_F(WindowFrameTest, PinnedTheBoardStaysAboveAnActivatedWindowUnpinnedItDoesN
   EXPECT_TRUE(IsAbove(board_.Handle(), other_)) << "an activated window came above the pinned board";
 
   // A width change keeps the board pinned.
-  StretchWindow(frame);
+  StretchWindow(window);
   PumpMessages();
   EXPECT_TRUE(GetWindowLongA(board_.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_TRUE(IsAbove(board_.Handle(), other_));
-  StretchWindow(frame);
+  StretchWindow(window);
   const RECT wide = OuterOf(board_.Handle());
 
   for (int unpin = 0; unpin < 2; ++unpin) {  // unpinning an ordinary window changes nothing
-    UnpinFromTop(frame);
+    UnpinFromTop(window);
     PumpMessages();
     EXPECT_FALSE(GetWindowLongA(board_.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(GetForegroundWindow(), other_) << "unpinning activated the board";

@@ -1,6 +1,6 @@
 // music.ini through the real file and profile services: storing, looking up,
 // loading, and removing entries, also when the rewrite cannot be done.
-#include "musiclist/music_list_file.h"
+#include "musiclist/music_list_ini.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ Names FilesIn(const std::string& folder) {
   return names;
 }
 
-class MusicListFileTest : public testing::Test {
+class MusicListIniTest : public testing::Test {
  protected:
   TempFolder folder_;
   // Formed like the real one: a folder with its trailing "\" + "\music.ini".
@@ -54,7 +54,7 @@ TEST(MusicListFilePath, IsInTheApplicationDataFolder) {
   EXPECT_EQ(MusicListIni().File(), file);
 }
 
-TEST_F(MusicListFileTest, StoreWritesOneLinePerNameAndLookUpReadsIt) {
+TEST_F(MusicListIniTest, StoreWritesOneLinePerNameAndLookUpReadsIt) {
   EXPECT_EQ(ini_.LookUpMusicPath("song"), "");
   ini_.StoreMusicEntry("song", "C:\\Music\\song.mp3");
   EXPECT_EQ(FileBytes(plainFile_), "[音乐]\r\nsong=C:\\Music\\song.mp3\r\n");
@@ -67,7 +67,7 @@ TEST_F(MusicListFileTest, StoreWritesOneLinePerNameAndLookUpReadsIt) {
   EXPECT_EQ(ini_.LookUpMusicPath("none"), "");
 }
 
-TEST_F(MusicListFileTest, LookUpSeesOnlyTheMusicSection) {
+TEST_F(MusicListIniTest, LookUpSeesOnlyTheMusicSection) {
   ASSERT_TRUE(PutFileBytes(plainFile_, "[其他]\r\nx=C:\\x.mp3\r\n[音乐]\r\nsong=C:\\s.mp3\r\n"));
   ini_.LoadMusicList(list_);
   EXPECT_EQ(Items(list_), (Names{"x", "song"}));
@@ -75,7 +75,7 @@ TEST_F(MusicListFileTest, LookUpSeesOnlyTheMusicSection) {
   EXPECT_EQ(ini_.LookUpMusicPath("song"), "C:\\s.mp3");
 }
 
-TEST_F(MusicListFileTest, LoadAppendsAndReloadRebuilds) {
+TEST_F(MusicListIniTest, LoadAppendsAndReloadRebuilds) {
   ASSERT_TRUE(PutFileBytes(plainFile_, "[音乐]\r\nb=1\r\n=C:\\x.mp3\r\na=\r\na=b=c\r\n\r\nb=1"));
   list_.Append("already");
   ini_.LoadMusicList(list_);
@@ -86,12 +86,12 @@ TEST_F(MusicListFileTest, LoadAppendsAndReloadRebuilds) {
   EXPECT_EQ(list_.Selection(), -1);
 }
 
-TEST_F(MusicListFileTest, MissingFileGivesAnEmptyList) {
+TEST_F(MusicListIniTest, MissingFileGivesAnEmptyList) {
   ini_.LoadMusicList(list_);
   EXPECT_EQ(list_.Count(), 0);
 }
 
-TEST_F(MusicListFileTest, RemoveTakesOutTheEntryAndRebuildsTheList) {
+TEST_F(MusicListIniTest, RemoveTakesOutTheEntryAndRebuildsTheList) {
   ini_.StoreMusicEntry("song", "C:\\Music\\song.mp3");
   ini_.StoreMusicEntry("intro", "D:\\Show\\intro.wav");
   ini_.StoreMusicEntry("a", "b=c");
@@ -105,7 +105,7 @@ TEST_F(MusicListFileTest, RemoveTakesOutTheEntryAndRebuildsTheList) {
   EXPECT_EQ(FilesIn(folder_.path()), (Names{"music.ini"}));
 }
 
-TEST_F(MusicListFileTest, RemoveOfAnUnknownOrEmptyNameWritesTheFileBackUnchanged) {
+TEST_F(MusicListIniTest, RemoveOfAnUnknownOrEmptyNameWritesTheFileBackUnchanged) {
   const std::string content = "[音乐]\r\nsong=C:\\Music\\song.mp3\r\na = C:\\x.mp3\r\nlast=C:\\l.mp3";
   for (const char* name : {"", "none", "a", "last"}) {
     ASSERT_TRUE(PutFileBytes(plainFile_, content));
@@ -117,7 +117,7 @@ TEST_F(MusicListFileTest, RemoveOfAnUnknownOrEmptyNameWritesTheFileBackUnchanged
   }
 }
 
-TEST_F(MusicListFileTest, RemoveCreatesAMissingFileEmpty) {
+TEST_F(MusicListIniTest, RemoveCreatesAMissingFileEmpty) {
   list_.Append("stale");
   ini_.RemoveMusicEntry("song", list_);
   EXPECT_TRUE(FileExists(plainFile_));
@@ -125,7 +125,7 @@ TEST_F(MusicListFileTest, RemoveCreatesAMissingFileEmpty) {
   EXPECT_EQ(list_.Count(), 0);
 }
 
-TEST_F(MusicListFileTest, RemoveKeepsEverythingFromAZeroByteOn) {
+TEST_F(MusicListIniTest, RemoveKeepsEverythingFromAZeroByteOn) {
   const std::string content("[音乐]\r\na=C:\\a.mp3\r\nb=C:\\b.mp3\r\n\0a=C:\\a.mp3\r\ntail", 49);
   ASSERT_TRUE(PutFileBytes(plainFile_, content));
   ini_.RemoveMusicEntry("a", list_);
@@ -133,7 +133,7 @@ TEST_F(MusicListFileTest, RemoveKeepsEverythingFromAZeroByteOn) {
   EXPECT_EQ(Items(list_), (Names{"b"}));
 }
 
-TEST_F(MusicListFileTest, ReadOnlyOrBusyFileStaysAsItWasAndTheListComesFromIt) {
+TEST_F(MusicListIniTest, ReadOnlyOrBusyFileStaysAsItWasAndTheListComesFromIt) {
   const std::string content = "[音乐]\r\nsong=C:\\Music\\song.mp3\r\nintro=D:\\i.wav\r\n";
   ASSERT_TRUE(PutFileBytes(plainFile_, content));
 
@@ -154,7 +154,7 @@ TEST_F(MusicListFileTest, ReadOnlyOrBusyFileStaysAsItWasAndTheListComesFromIt) {
   EXPECT_EQ(FilesIn(folder_.path()), (Names{"music.ini"}));
 }
 
-TEST_F(MusicListFileTest, FileThatCannotBeReadIsNotRewrittenAndTheListStays) {
+TEST_F(MusicListIniTest, FileThatCannotBeReadIsNotRewrittenAndTheListStays) {
   const std::string content = "[音乐]\r\nsong=C:\\Music\\song.mp3\r\nintro=D:\\i.wav\r\n";
   struct Holder {
     const char* what;
@@ -192,7 +192,7 @@ TEST_F(MusicListFileTest, FileThatCannotBeReadIsNotRewrittenAndTheListStays) {
   }
 }
 
-TEST_F(MusicListFileTest, RewrittenFileKeepsItsAttributes) {
+TEST_F(MusicListIniTest, RewrittenFileKeepsItsAttributes) {
   ASSERT_TRUE(PutFileBytes(plainFile_, "[音乐]\r\nsong=C:\\Music\\song.mp3\r\nintro=D:\\i.wav\r\n"));
   ASSERT_TRUE(SetFileAttributesA(plainFile_.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
   ini_.RemoveMusicEntry("song", list_);
@@ -204,7 +204,7 @@ TEST_F(MusicListFileTest, RewrittenFileKeepsItsAttributes) {
   EXPECT_EQ(FilesIn(folder_.path()), (Names{"music.ini"}));
 }
 
-TEST_F(MusicListFileTest, WriteThatFailsPartWayLeavesTheOldFileWhole) {
+TEST_F(MusicListIniTest, WriteThatFailsPartWayLeavesTheOldFileWhole) {
   const std::string content = "[音乐]\r\nsong=C:\\Music\\song.mp3\r\nintro=D:\\Show\\intro.wav\r\n";
   ASSERT_TRUE(PutFileBytes(plainFile_, content));
   std::string written;
@@ -222,7 +222,7 @@ TEST_F(MusicListFileTest, WriteThatFailsPartWayLeavesTheOldFileWhole) {
   EXPECT_EQ(FilesIn(folder_.path()), (Names{"music.ini"}));
 }
 
-TEST_F(MusicListFileTest, TemporaryFilesLeftByEndedCopiesGoAtTheNextWrite) {
+TEST_F(MusicListIniTest, TemporaryFilesLeftByEndedCopiesGoAtTheNextWrite) {
   // Named as the program names its temporary files beside the list file.
   const Names left = {"mus1A2B.tmp", "musffff.tmp", "MUS0000.TMP"};
   const Names others = {"mus.tmp", "mus12345.tmp", "musXYZW.tmp", "music.tmp", "other.tmp", "mus1A2B.txt"};
@@ -248,7 +248,7 @@ TEST_F(MusicListFileTest, TemporaryFilesLeftByEndedCopiesGoAtTheNextWrite) {
   }
 }
 
-TEST_F(MusicListFileTest, AFolderInTheListFilesPlaceGivesAnEmptyListAndStays) {
+TEST_F(MusicListIniTest, AFolderInTheListFilesPlaceGivesAnEmptyListAndStays) {
   ASSERT_TRUE(CreateDirectoryA(plainFile_.c_str(), nullptr));
   ini_.StoreMusicEntry("added", "C:\\added.mp3");
   list_.Append("added");

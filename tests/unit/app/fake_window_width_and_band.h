@@ -7,7 +7,7 @@
 
 namespace soundboard::testing {
 
-class FakeWindowFrame final : public WindowFrame {
+class FakeWindowWidthAndBand final : public WindowWidthAndBand {
  public:
   int32_t GetWindowWidth() const override {
     ++reads;

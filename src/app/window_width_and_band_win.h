@@ -1,5 +1,5 @@
 #pragma once
-// WindowFrame over a real top-level window.
+// WindowWidthAndBand over a real top-level window.
 
 #include <windows.h>
 
@@ -7,9 +7,9 @@
 
 namespace soundboard {
 
-class WindowFrameWin final : public WindowFrame {
+class WindowWidthAndBandWin final : public WindowWidthAndBand {
  public:
-  explicit WindowFrameWin(HWND window) : window_(window) {}
+  explicit WindowWidthAndBandWin(HWND window) : window_(window) {}
 
   int32_t GetWindowWidth() const override;
   void SetWindowWidth(int32_t width) override;

@@ -4,7 +4,7 @@
 
 #include "musiclist/list_temporary_file.h"
 #include "musiclist/list_temporary_file_win.h"
-#include "musiclist/music_list_file.h"
+#include "musiclist/music_list_ini.h"
 #include "musiclist/music_list_lock_win.h"
 #include "musiclist/music_list_text.h"
 #include "textops/file_ops.h"

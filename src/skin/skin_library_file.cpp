@@ -1,4 +1,4 @@
-#include "skin/skin_set.h"
+#include "skin/skin_library_file.h"
 
 namespace soundboard {
 
