@@ -99,7 +99,8 @@ class Picture:
         return red, green, blue
 
     def blank(self):
-        return self._pixels.count(0) == len(self._pixels)
+        """Black all over (the fourth byte of a pixel is not looked at)."""
+        return all(self._pixels[channel::4].count(0) == self.width * self.height for channel in range(3))
 
     def save_ppm(self, path):
         """The picture as a PPM file, for a look at a failure."""
