@@ -2,9 +2,10 @@
 # make bench: builds the benchmark programs beside the Windows build and runs
 # them against their peers under the project's Wine environment.
 #   bench/run.sh REPO_ROOT [--only FIGURE] [--soak-minutes N]
-# FIGURE: cpu-per-audio-second, cell-click-to-sound (with the other times to
-# sound), cell-click-block-p99, scaling-10000-clicks, scaling-soak or
-# delete-refill (lists of 2,000 and 20,000 entries). --soak-minutes N adds
+# FIGURE: start-to-window (with the memory after the start, each with and
+# without the skin), cpu-per-audio-second, cell-click-to-sound (with the
+# other times to sound), cell-click-block-p99, scaling-10000-clicks,
+# scaling-soak or delete-refill (lists of 2,000 and 20,000 entries). --soak-minutes N adds
 # the long-playback figure (N minutes of sound through a cell; 30 for the usual figure, the default of
 # --only scaling-soak); without it that figure is left out.
 # SOUNDBOARD_BENCH_BUILD names another Windows build folder (default build/win).
@@ -33,13 +34,15 @@ cmake --build "$build" --target soundboard bench_click_window bench_play_block b
 export SOUNDBOARD_ISOLATED=1
 bench() { scripts/winenv.sh run "$build" python3 "$root/bench/$1" "${@:2}"; }
 places=(--bin "$root/$build/bench" --files "$root/$build/bench-files" --dist "$root/$build/dist")
+start=(--dist "$root/$build/dist" --plain-library "$root/$build/bench/SkinH_EL.dll")
 case $only in
   "")
-    bench start_bench.py --dist "$root/$build/dist" --plain-library "$root/$build/bench/SkinH_EL.dll"
+    bench start_bench.py "${start[@]}"
     bench sound_bench.py "${places[@]}"
     bench cell_bench.py "${places[@]}" --soak-minutes "$soak_minutes"
     bench list_bench.py --bin "$root/$build/bench" --dist "$root/$build/dist"
     ;;
+  start-to-window) bench start_bench.py "${start[@]}" ;;
   delete-refill) bench list_bench.py --bin "$root/$build/bench" --dist "$root/$build/dist" ;;
   cpu-per-audio-second | cell-click-to-sound) bench sound_bench.py "${places[@]}" --only "$only" ;;
   *) bench cell_bench.py "${places[@]}" --only "$only" --soak-minutes "$soak_minutes" ;;

@@ -41,7 +41,7 @@ int Application::Run() {
   BindHandlers();
 
   window_.RaiseCreated();
-  if (IsWindow(window_.Handle())) ShowWindow(window_.Handle(), SW_SHOWNORMAL);
+  if (IsWindow(window_.Handle())) window_.Show();
   // Once the window is up, so that its start is not slowed by it.
   streams_->Prepare();
   RunMessageLoop(window_.Handle());

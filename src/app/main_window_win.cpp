@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/jpeg_bitmap_win.h"
+#include "app/whole_window_show_win.h"
 
 namespace soundboard {
 namespace {
@@ -191,6 +192,24 @@ void MainWindow::Bind(const std::string& control, ControlEvent event, Handler ha
 
 void MainWindow::RaiseCreated() {
   if (createdHandler_) createdHandler_();
+}
+
+void MainWindow::Show() { ShowPaintedWhole(hwnd_, PaintOrder()); }
+
+// The tables list siblings from the top down: painted from the bottom up,
+// each control after its parent.
+std::vector<HWND> MainWindow::PaintOrder() const {
+  std::vector<HWND> order;
+  const std::vector<ControlSpec>& onWindow = WindowControls();
+  for (auto spec = onWindow.rbegin(); spec != onWindow.rend(); ++spec) {
+    if (HWND control = Control(spec->name)) order.push_back(control);
+    if (spec->name != kTabControlName) continue;
+    const std::vector<ControlSpec>& onPages = TabPageControls();
+    for (auto page = onPages.rbegin(); page != onPages.rend(); ++page) {
+      if (HWND control = Control(page->name)) order.push_back(control);
+    }
+  }
+  return order;
 }
 
 HWND MainWindow::Control(const std::string& name) const {

@@ -45,6 +45,10 @@ class MainWindow {
   // Raises the created event: runs its handler, if one is bound.
   void RaiseCreated();
 
+  // Shows the window in its normal state and activates it, complete in its
+  // first picture on the screen (whole_window_show_win.h).
+  void Show();
+
   HWND Handle() const { return hwnd_; }
   // The control's window, or nullptr for a name that has none (an unknown
   // name, or the open-file dialog component, which has no window).
@@ -59,6 +63,7 @@ class MainWindow {
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   bool CreateControls(HINSTANCE instance);
+  std::vector<HWND> PaintOrder() const;
   bool CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE instance, int id);
   void SetUpTabControl(HWND tab);
 

@@ -4,32 +4,32 @@
 
 #include "skinlib/gdi_win.h"
 #include "skinlib/skin_theme_win.h"
+#include "skinlib/window_table_win.h"
 
 namespace soundboard::skinlib {
 namespace {
 
+struct ButtonParent {
+  HWND parent;
+  HDC dc;
+};
 
-
-bool IsSkinnedButton(HWND hwnd) {
-  const WindowSkin* skin = SkinOf(hwnd);
-  return skin && (skin->roles & kRoleButton);
+void ExcludeButton(HWND window, WindowSkin& skin, void* context) {
+  const auto& target = *static_cast<ButtonParent*>(context);
+  if (!(skin.roles & kRoleButton) || GetParent(window) != target.parent || !IsWindowVisible(window)) return;
+  RECT r;
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, target.parent, reinterpret_cast<POINT*>(&r), 2);
+  ExcludeClipRect(target.dc, r.left, r.top, r.right, r.bottom);
 }
 
 // Keeps a background fill off the skinned buttons, which paint every pixel
-// of their own: without it they would flash in the background first.
-BOOL CALLBACK ExcludeButton(HWND child, LPARAM data) {
-  auto* target = reinterpret_cast<HWND*>(data);
-  if (GetParent(child) != target[0] || !IsWindowVisible(child) || !IsSkinnedButton(child)) return TRUE;
-  RECT r;
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, target[0], reinterpret_cast<POINT*>(&r), 2);
-  ExcludeClipRect(reinterpret_cast<HDC>(target[1]), r.left, r.top, r.right, r.bottom);
-  return TRUE;
-}
-
+// of their own: without it they would flash in the background first. The
+// buttons are found in the library's own table: a walk over the parent's
+// children asks the server about every one of them under Wine.
 void ExcludeSkinnedButtons(HDC dc, HWND parent) {
-  HWND target[2] = {parent, reinterpret_cast<HWND>(dc)};
-  EnumChildWindows(parent, ExcludeButton, reinterpret_cast<LPARAM>(target));
+  ButtonParent target = {parent, dc};
+  ForEachWindowSkin(ExcludeButton, &target);
 }
 
 // --- Push buttons
@@ -242,17 +242,41 @@ LRESULT AnswerColour(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPa
 
 }  // namespace
 
+namespace {
+
+// Only a push button: one the host has made something else since stays so.
 void TurnOwnerDraw(HWND button) {
   const LONG style = GetWindowLongW(button, GWL_STYLE);
-  if ((style & BS_TYPEMASK) != BS_OWNERDRAW) SetWindowLongW(button, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
+  const LONG type = style & BS_TYPEMASK;
+  if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+    SetWindowLongW(button, GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
+  }
+}
+
+}  // namespace
+
+void TurnOwnerDrawOnceShown(HWND button) {
+  if (GetWindowLongW(button, GWL_STYLE) & WS_VISIBLE) TurnOwnerDraw(button);
 }
 
 bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_CREATE:
       result = CallOriginal(skin, hwnd, message, wParam, lParam);
-      TurnOwnerDraw(hwnd);
+      TurnOwnerDrawOnceShown(hwnd);
       return true;
+    // The ways a hidden button comes into view, and its paint as the last
+    // word: it is drawn by its parent from its first appearance on.
+    case WM_SHOWWINDOW:
+      if (wParam) TurnOwnerDraw(hwnd);
+      return false;
+    case WM_WINDOWPOSCHANGING:
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) TurnOwnerDraw(hwnd);
+      return false;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      TurnOwnerDraw(hwnd);
+      return false;
     case WM_MOUSEMOVE:
       if (!skin.hot) {
         skin.hot = true;

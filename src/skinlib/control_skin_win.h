@@ -13,7 +13,10 @@
 
 namespace soundboard::skinlib {
 
-void TurnOwnerDraw(HWND button);
+// A skinned push button is drawn by its parent (owner-draw) from the moment
+// it can be seen: a hidden one keeps its own style until it is shown, which
+// spares the window system a style change for buttons that are never shown.
+void TurnOwnerDrawOnceShown(HWND button);
 
 bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 bool HandleListBoxMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -150,57 +150,72 @@ HICON SmallIconOf(HWND hwnd) {
   return icon;
 }
 
+// The whole frame into dc, in window coordinates; the client area is filled
+// with the frame colour too.
+void DrawFrame(HDC dc, HWND hwnd, const WindowSkin& skin, const FrameLayout& layout) {
+  const RECT whole = {0, 0, layout.width, layout.height};
+  FillSolid(dc, whole, Colour(kFrame));
+  FrameSolid(dc, whole, Mix(Colour(kFrame), kBlack, 35));
+  RECT caption = layout.caption;
+  PaintCaptionBand(dc, caption, skin.active);
+
+  const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+  caption.left += 4;
+  if ((style & WS_SYSMENU) && !(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+    if (HICON icon = SmallIconOf(hwnd)) {
+      const int size = GetSystemMetrics(SM_CXSMICON);
+      DrawIconEx(dc, caption.left, caption.top + (Height(caption) - size) / 2, icon, size, size, 0, nullptr,
+                 DI_NORMAL);
+      caption.left += size + 4;
+    }
+  }
+  for (int8_t b = kCloseButton; b <= kMinimizeButton; ++b) {
+    if (!layout.shown[b]) continue;
+    if (layout.buttons[b].left - 4 < caption.right) caption.right = layout.buttons[b].left - 4;
+    const bool pressed = skin.trackedButton == b && skin.trackedInside;
+    const bool hot = skin.trackedButton == kNoCaptionButton && skin.hotButton == b && layout.enabled[b];
+    const COLORREF face = pressed ? Mix(Colour(kCaptionButton), kBlack, 25)
+                                  : Colour(hot ? kCaptionButtonHot : kCaptionButton);
+    FillSolid(dc, layout.buttons[b], face);
+    FrameSolid(dc, layout.buttons[b], Mix(face, kBlack, 30));
+    const COLORREF glyph = layout.enabled[b] ? Colour(kCaptionGlyph) : Mix(Colour(kCaptionGlyph), face, 60);
+    PaintGlyph(dc, layout.buttons[b], b, IsZoomed(hwnd), glyph);
+  }
+
+  wchar_t title[256];
+  const int length = GetWindowTextW(hwnd, title, 256);
+  if (length > 0) {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    {
+      const SelectedObject selected(dc, font);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, Colour(skin.active ? kCaptionText : kCaptionTextInactive));
+      DrawTextW(dc, title, length, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+    DeleteObject(font);
+  }
+}
+
 void PaintFrame(HWND hwnd, const WindowSkin& skin) {
   const FrameLayout layout = LayOut(hwnd);
   if (layout.width <= 0 || layout.height <= 0) return;
-  {
-    const NonClientPaint paint(hwnd, layout.width, layout.height, layout.client);
-    HDC dc = paint.Dc();
-    const RECT whole = {0, 0, layout.width, layout.height};
-    FillSolid(dc, whole, Colour(kFrame));
-    FrameSolid(dc, whole, Mix(Colour(kFrame), kBlack, 35));
-    RECT caption = layout.caption;
-    PaintCaptionBand(dc, caption, skin.active);
+  const NonClientPaint paint(hwnd, layout.width, layout.height, layout.client);
+  DrawFrame(paint.Dc(), hwnd, skin, layout);
+}
 
-    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
-    caption.left += 4;
-    if ((style & WS_SYSMENU) && !(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
-      if (HICON icon = SmallIconOf(hwnd)) {
-        const int size = GetSystemMetrics(SM_CXSMICON);
-        DrawIconEx(dc, caption.left, caption.top + (Height(caption) - size) / 2, icon, size, size, 0, nullptr,
-                   DI_NORMAL);
-        caption.left += size + 4;
-      }
-    }
-    for (int8_t b = kCloseButton; b <= kMinimizeButton; ++b) {
-      if (!layout.shown[b]) continue;
-      if (layout.buttons[b].left - 4 < caption.right) caption.right = layout.buttons[b].left - 4;
-      const bool pressed = skin.trackedButton == b && skin.trackedInside;
-      const bool hot = skin.trackedButton == kNoCaptionButton && skin.hotButton == b && layout.enabled[b];
-      const COLORREF face = pressed ? Mix(Colour(kCaptionButton), kBlack, 25)
-                                    : Colour(hot ? kCaptionButtonHot : kCaptionButton);
-      FillSolid(dc, layout.buttons[b], face);
-      FrameSolid(dc, layout.buttons[b], Mix(face, kBlack, 30));
-      const COLORREF glyph = layout.enabled[b] ? Colour(kCaptionGlyph) : Mix(Colour(kCaptionGlyph), face, 60);
-      PaintGlyph(dc, layout.buttons[b], b, IsZoomed(hwnd), glyph);
-    }
-
-    wchar_t title[256];
-    const int length = GetWindowTextW(hwnd, title, 256);
-    if (length > 0) {
-      NONCLIENTMETRICSW metrics = {};
-      metrics.cbSize = sizeof(metrics);
-      SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-      HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-      {
-        const SelectedObject selected(dc, font);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, Colour(skin.active ? kCaptionText : kCaptionTextInactive));
-        DrawTextW(dc, title, length, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-      }
-      DeleteObject(font);
-    }
+// WM_PRINT (PrintWindow and the like): the frame drawn into the caller's DC,
+// the rest of the request left to the window.
+LRESULT PrintFrame(const WindowSkin& skin, HWND hwnd, HDC dc, LPARAM flags) {
+  if ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(hwnd)) return 0;
+  if (flags & PRF_NONCLIENT) {
+    const FrameLayout layout = LayOut(hwnd);
+    if (layout.width > 0 && layout.height > 0) DrawFrame(dc, hwnd, skin, layout);
   }
+  const LPARAM rest = flags & ~(PRF_NONCLIENT | PRF_CHECKVISIBLE);
+  return rest ? CallOriginal(skin, hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), rest) : 0;
 }
 
 // WM_SETTEXT and WM_SETICON draw the classic caption straight away; with
@@ -250,6 +265,9 @@ bool HandleFrameMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam
     case WM_NCPAINT:
       PaintFrame(hwnd, skin);
       result = 0;
+      return true;
+    case WM_PRINT:
+      result = PrintFrame(skin, hwnd, reinterpret_cast<HDC>(wParam), lParam);
       return true;
     case WM_NCACTIVATE:
       skin.active = wParam != 0;

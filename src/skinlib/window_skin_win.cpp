@@ -3,6 +3,7 @@
 #include "skinlib/control_skin_win.h"
 #include "skinlib/frame_skin_win.h"
 #include "skinlib/skin_theme_win.h"
+#include "skinlib/window_table_win.h"
 
 // The one owner of the skinned windows' lifetime: the creation hook, the
 // per-window property, attaching, letting go at the window's end, and the pin
@@ -11,8 +12,12 @@
 //
 // What always holds:
 // - A window runs SkinnedWindowProc only if its property holds its
-//   WindowSkin: the property is set (and checked) before the procedure is
-//   replaced, and both go together at WM_NCDESTROY, never earlier.
+//   WindowSkin and the window table (window_table_win) finds it: both are
+//   set (and checked) before the procedure is replaced, and all go together
+//   at WM_NCDESTROY, never earlier. The property marks the window as skinned
+//   for anyone who asks the window; the library itself finds a window's
+//   WindowSkin in its table, since under Wine every property read is a round
+//   trip to the server, and the skinned procedure needs it for every message.
 // - A window's own procedure is kept in its WindowSkin and gets every message
 //   the skin does not answer; a window whose property or subclass cannot be
 //   set keeps its own procedure, unskinned.
@@ -85,7 +90,7 @@ void Attach(HWND hwnd, DWORD style, HWND parent) {
   if (!skin) return;
   skin->roles = roles;
   skin->unicode = IsWindowUnicode(hwnd);
-  skin->active = GetActiveWindow() == hwnd;
+  skin->active = (roles & kRoleFrame) && GetActiveWindow() == hwnd;
   skin->hotButton = skin->trackedButton = kNoCaptionButton;
   skin->defaultButton = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   // The property first: the skinned procedure finds the window's own
@@ -95,15 +100,21 @@ void Attach(HWND hwnd, DWORD style, HWND parent) {
     HeapFree(GetProcessHeap(), 0, skin);
     return;
   }
-  const LONG_PTR proc = reinterpret_cast<LONG_PTR>(SkinnedWindowProc);
-  skin->original = reinterpret_cast<WNDPROC>(skin->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, proc)
-                                                           : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc));
-  if (!skin->original) {  // not subclassed
+  if (!AddWindowSkin(hwnd, skin)) {
     RemovePropA(hwnd, kSkinProperty);
     HeapFree(GetProcessHeap(), 0, skin);
     return;
   }
-  if (roles & kRoleButton) TurnOwnerDraw(hwnd);
+  const LONG_PTR proc = reinterpret_cast<LONG_PTR>(SkinnedWindowProc);
+  skin->original = reinterpret_cast<WNDPROC>(skin->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, proc)
+                                                           : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc));
+  if (!skin->original) {  // not subclassed
+    RemoveWindowSkin(hwnd);
+    RemovePropA(hwnd, kSkinProperty);
+    HeapFree(GetProcessHeap(), 0, skin);
+    return;
+  }
+  if (roles & kRoleButton) TurnOwnerDrawOnceShown(hwnd);
   if (roles & kRoleFrame) PrepareFrame(hwnd);
 }
 
@@ -132,6 +143,7 @@ LRESULT CALLBACK SkinnedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   if (!skin) return DefWindowProcW(hwnd, message, wParam, lParam);  // cannot happen: the property outlives the subclass
   if (message == WM_NCDESTROY) {
     const WindowSkin kept = *skin;
+    RemoveWindowSkin(hwnd);
     RemovePropA(hwnd, kSkinProperty);
     HeapFree(GetProcessHeap(), 0, skin);
     return CallOriginal(kept, hwnd, message, wParam, lParam);
@@ -151,7 +163,7 @@ LRESULT CALLBACK SkinnedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-WindowSkin* SkinOf(HWND hwnd) { return static_cast<WindowSkin*>(GetPropA(hwnd, kSkinProperty)); }
+WindowSkin* SkinOf(HWND hwnd) { return FindWindowSkin(hwnd); }
 
 LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return skin.unicode ? CallWindowProcW(skin.original, hwnd, message, wParam, lParam)

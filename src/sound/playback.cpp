@@ -15,58 +15,58 @@ constexpr std::chrono::milliseconds kShortestEndlessPass{20};
 }  // namespace
 
 Playback::Playback(AudioStreamFactory& streams, std::vector<std::string> files, int32_t passesLeft)
-    : streams(streams), files(std::move(files)), passesLeft(passesLeft) {}
+    : streams_(streams), files_(std::move(files)), passesLeft_(passesLeft) {}
 
-// The stream's threads push into `events`, which goes before `stream` would.
-Playback::~Playback() { stream.reset(); }
+// The stream's threads push into `events_`, which goes before `stream_` would.
+Playback::~Playback() { stream_.reset(); }
 
 void Playback::Release() {
   {
-    std::lock_guard lock(mutex);
-    released = true;
+    std::lock_guard lock(mutex_);
+    released_ = true;
     // Its threads may push one last end of file meanwhile; the worker, which
-    // sees `released`, drops it.
-    stream.reset();
+    // sees `released_`, drops it.
+    stream_.reset();
   }
-  events.Push(PlaybackEvent::EndWorker);
-  std::unique_lock lock(mutex);
-  workEndedChanged.wait(lock, [this] { return workEnded; });
+  events_.Push(PlaybackEvent::EndWorker);
+  std::unique_lock lock(mutex_);
+  workEndedChanged_.wait(lock, [this] { return workEnded_; });
 }
 
 void Playback::Start() {
-  std::lock_guard lock(mutex);
-  passStarted = Clock::now();
+  std::lock_guard lock(mutex_);
+  passStarted_ = Clock::now();
   StartFile();
 }
 
 void Playback::Pause() {
-  std::lock_guard lock(mutex);
-  if (state != PlaybackState::Playing) return;
-  stream->Pause();
-  state = PlaybackState::Paused;
+  std::lock_guard lock(mutex_);
+  if (state_ != PlaybackState::Playing) return;
+  stream_->Pause();
+  state_ = PlaybackState::Paused;
 }
 
-// Holds `mutex`. A file that cannot be opened counts as a file that has
+// Holds `mutex_`. A file that cannot be opened counts as a file that has
 // ended: its end of file is queued at once and the state stays Stopped.
 void Playback::StartFile() {
   std::unique_ptr<AudioStream> opened;
   try {
-    opened = streams.Open(files[cursor], [queue = &events] { queue->Push(PlaybackEvent::EndOfFile); });
+    opened = streams_.Open(files_[cursor_], [queue = &events_] { queue->Push(PlaybackEvent::EndOfFile); });
   } catch (...) {
     // Out of threads or memory for this file, or any other failure: it fails
     // like a missing one, rather than ending the program from the worker's
     // thread or reaching the window's message handling from Play.
   }
   if (!opened) {
-    events.Push(PlaybackEvent::EndOfFile);
+    events_.Push(PlaybackEvent::EndOfFile);
     return;
   }
-  stream = std::move(opened);
-  openedThisPass = true;
-  state = PlaybackState::Playing;
+  stream_ = std::move(opened);
+  openedThisPass_ = true;
+  state_ = PlaybackState::Playing;
 }
 
-// Holds `mutex`. Moves the cursor past the file that ended and tells when the
+// Holds `mutex_`. Moves the cursor past the file that ended and tells when the
 // file now at the cursor may start, or nullopt when the playback is finished.
 //
 // An endless playback ends when a whole pass opened none of its files (all
@@ -76,44 +76,44 @@ void Playback::StartFile() {
 // attempts a second instead of a core.
 std::optional<Playback::Clock::time_point> Playback::MoveToNextFile() {
   const Clock::time_point now = Clock::now();
-  if (++cursor < files.size()) return now;
-  cursor = 0;
-  if (passesLeft > 0) {
-    if (--passesLeft == 0) return std::nullopt;
+  if (++cursor_ < files_.size()) return now;
+  cursor_ = 0;
+  if (passesLeft_ > 0) {
+    if (--passesLeft_ == 0) return std::nullopt;
     return now;
   }
-  if (!openedThisPass) return std::nullopt;
-  openedThisPass = false;
-  passStarted = std::max(now, passStarted + kShortestEndlessPass);
-  return passStarted;
+  if (!openedThisPass_) return std::nullopt;
+  openedThisPass_ = false;
+  passStarted_ = std::max(now, passStarted_ + kShortestEndlessPass);
+  return passStarted_;
 }
 
 void Playback::Work() {
   HandleEvents();
   {
-    std::lock_guard lock(mutex);
-    workEnded = true;
+    std::lock_guard lock(mutex_);
+    workEnded_ = true;
   }
-  workEndedChanged.notify_all();
+  workEndedChanged_.notify_all();
 }
 
 void Playback::HandleEvents() {
-  while (events.Take() == PlaybackEvent::EndOfFile) {
-    std::unique_lock lock(mutex);
-    if (released) return;
+  while (events_.Take() == PlaybackEvent::EndOfFile) {
+    std::unique_lock lock(mutex_);
+    if (released_) return;
     // An end of file that raced with Pause: the playback stays held.
-    if (state == PlaybackState::Paused) continue;
+    if (state_ == PlaybackState::Paused) continue;
 
-    stream.reset();
-    state = PlaybackState::Stopped;
+    stream_.reset();
+    state_ = PlaybackState::Stopped;
     const std::optional<Clock::time_point> startAt = MoveToNextFile();
     if (!startAt) return;  // finished: the playback stays in Stopped until released
     if (*startAt > Clock::now()) {
       lock.unlock();
       // No stream is open, so the only event that can come now is EndWorker.
-      if (events.TakeUntil(*startAt)) return;
+      if (events_.TakeUntil(*startAt)) return;
       lock.lock();
-      if (released) return;
+      if (released_) return;
     }
     StartFile();
   }

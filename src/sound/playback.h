@@ -26,7 +26,7 @@ enum class PlaybackState {
 // Threads: Start, Pause and Release run on the user-interface thread; the
 // worker runs Work, which handles the end of each file; the stream's threads
 // only push events. The user-interface thread and the worker change state
-// and stream only under `mutex`, so their changes never interleave; the
+// and stream only under `mutex_`, so their changes never interleave; the
 // stream's threads never take it, so destroying a stream under it cannot
 // deadlock.
 class Playback {
@@ -63,22 +63,22 @@ class Playback {
   void StartFile();
   std::optional<Clock::time_point> MoveToNextFile();
 
-  AudioStreamFactory& streams;
+  AudioStreamFactory& streams_;
 
-  std::mutex mutex;  // guards every member below up to `events`
-  const std::vector<std::string> files;
-  size_t cursor = 0;
-  int32_t passesLeft;
-  PlaybackState state = PlaybackState::Stopped;
-  std::unique_ptr<AudioStream> stream;
-  bool released = false;
-  bool workEnded = false;
-  std::condition_variable workEndedChanged;
+  std::mutex mutex_;  // guards every member below up to `events_`
+  const std::vector<std::string> files_;
+  size_t cursor_ = 0;
+  int32_t passesLeft_;
+  PlaybackState state_ = PlaybackState::Stopped;
+  std::unique_ptr<AudioStream> stream_;
+  bool released_ = false;
+  bool workEnded_ = false;
+  std::condition_variable workEndedChanged_;
   // Bookkeeping of an endless playback's current pass (see MoveToNextFile).
-  bool openedThisPass = false;
-  Clock::time_point passStarted;
+  bool openedThisPass_ = false;
+  Clock::time_point passStarted_;
 
-  PlaybackEvents events;
+  PlaybackEvents events_;
 };
 
 }  // namespace soundboard

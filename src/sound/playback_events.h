@@ -1,15 +1,12 @@
 #pragma once
 // The queue through which a playback's streams hand each end of a file to the
-// playback's worker: a list guarded by a mutex, and a counting semaphore that
-// counts the events in the list, on which the worker waits (see
-// playback_semaphore.h for why it is not std::counting_semaphore).
+// playback's worker, and through which its release tells the worker to end.
 
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 
-#include "sound/playback_semaphore.h"
+#include "sound/blocking_queue.h"
 
 namespace soundboard {
 
@@ -20,7 +17,7 @@ enum class PlaybackEvent {
 
 class PlaybackEvents {
  public:
-  // Holds the list's mutex only for the push itself, and nothing else: the
+  // Holds the queue's mutex only for the push itself, and nothing else: the
   // stream's threads call it, also while the user-interface thread destroys
   // that stream under the playback's own mutex. It allocates nothing and
   // cannot fail: a stream's thread has no one to hand a failure to, and a
@@ -35,15 +32,28 @@ class PlaybackEvents {
   std::optional<PlaybackEvent> TakeUntil(std::chrono::steady_clock::time_point deadline);
 
  private:
-  PlaybackEvent PopOldest();
+  // The list without its nodes, so that a push allocates nothing: events are
+  // numbered in the order they came, and all are EndOfFile up to the first
+  // EndWorker.
+  class EventList {
+   public:
+    bool empty() const noexcept { return taken_ == pushed_; }
+    PlaybackEvent front() const noexcept {
+      return endWorkerAt_ && taken_ >= *endWorkerAt_ ? PlaybackEvent::EndWorker : PlaybackEvent::EndOfFile;
+    }
+    void push_back(PlaybackEvent event) noexcept {
+      if (event == PlaybackEvent::EndWorker && !endWorkerAt_) endWorkerAt_ = pushed_;
+      ++pushed_;
+    }
+    void pop_front() noexcept { ++taken_; }
 
-  // The list without its nodes: events are numbered in the order they came,
-  // and all are EndOfFile up to the first EndWorker.
-  std::mutex mutex;
-  uint64_t pushed = 0;
-  uint64_t taken = 0;
-  std::optional<uint64_t> endWorkerAt;
-  CountingSemaphore count{0};
+   private:
+    uint64_t pushed_ = 0;
+    uint64_t taken_ = 0;
+    std::optional<uint64_t> endWorkerAt_;
+  };
+
+  BlockingQueue<PlaybackEvent, EventList> queue_;  // never closed
 };
 
 }  // namespace soundboard

@@ -6,42 +6,25 @@
 
 namespace soundboard {
 
-PlaybackWorker::PlaybackWorker(ThreadStarter startThread) : startThread(std::move(startThread)) {}
+PlaybackWorker::PlaybackWorker(ThreadStarter startThread) : startThread_(std::move(startThread)) {}
 
 PlaybackWorker::~PlaybackWorker() {
-  {
-    std::lock_guard lock(mutex);
-    ending = true;
-  }
-  handed.notify_one();
-  if (thread.joinable()) thread.join();
+  waiting_.Close();
+  if (thread_.joinable()) thread_.join();
 }
 
+// The thread comes first: should it fail to start, nothing was queued.
 void PlaybackWorker::Hand(std::shared_ptr<Playback> playback) {
-  std::lock_guard lock(mutex);
-  waiting.push_back(std::move(playback));
-  if (!thread.joinable()) {
-    try {
-      thread = startThread([this] { Run(); });
-    } catch (...) {
-      waiting.pop_back();
-      throw;
-    }
-  }
-  handed.notify_one();
+  if (!thread_.joinable()) thread_ = startThread_([this] { Run(); });
+  waiting_.Push(std::move(playback));
 }
 
+// Ends once the queue is closed and every playback handed over has been
+// worked.
 void PlaybackWorker::Run() {
-  std::unique_lock lock(mutex);
-  for (;;) {
-    handed.wait(lock, [this] { return !waiting.empty() || ending; });
-    if (waiting.empty()) return;  // ending, and every playback handed over has been worked
-    std::shared_ptr<Playback> playback = std::move(waiting.front());
-    waiting.pop_front();
-    lock.unlock();
-    playback->Work();
+  while (std::optional<std::shared_ptr<Playback>> playback = waiting_.Pop()) {
+    (*playback)->Work();
     playback.reset();  // may be the last share: the playback goes here
-    lock.lock();
   }
 }
 

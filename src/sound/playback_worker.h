@@ -5,12 +5,10 @@
 // cost the caller of Play about a millisecond under Wine, before the new
 // sound could even begin to open.
 
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 
+#include "sound/blocking_queue.h"
 #include "sound/thread_starter.h"
 
 namespace soundboard {
@@ -36,17 +34,15 @@ class PlaybackWorker {
 
   // Starts the thread should it not run yet. Throws what startThread throws
   // when it cannot, or std::bad_alloc; the playback is then not taken.
+  // Called on one thread only, the one that destroys the worker.
   void Hand(std::shared_ptr<Playback> playback);
 
  private:
   void Run();
 
-  const ThreadStarter startThread;
-  std::mutex mutex;
-  std::condition_variable handed;
-  std::deque<std::shared_ptr<Playback>> waiting;
-  bool ending = false;
-  std::thread thread;  // not joinable until the first playback comes
+  const ThreadStarter startThread_;
+  BlockingQueue<std::shared_ptr<Playback>> waiting_;  // closed at the end
+  std::thread thread_;  // not joinable until the first playback comes
 };
 
 }  // namespace soundboard

@@ -5,7 +5,7 @@
 namespace soundboard {
 
 Player::Player(AudioStreamFactory& streams, ThreadStarter startThread)
-    : streams(streams), worker(std::move(startThread)) {}
+    : streams_(streams), worker_(std::move(startThread)) {}
 
 Player::~Player() { Stop(); }
 
@@ -21,11 +21,11 @@ void Player::Play(const std::vector<std::string>& paths, int32_t repeatCount) no
     }
     if (files.empty()) return;
 
-    auto playback = std::make_shared<Playback>(streams, std::move(files), passes);
+    auto playback = std::make_shared<Playback>(streams_, std::move(files), passes);
     // Handed over before it starts: should that fail, nothing has sounded.
-    worker.Hand(playback);
-    current = std::move(playback);
-    current->Start();
+    worker_.Hand(playback);
+    current_ = std::move(playback);
+    current_->Start();
   } catch (...) {
     // No memory or no worker thread to be had: nothing plays.
     Stop();
@@ -33,9 +33,9 @@ void Player::Play(const std::vector<std::string>& paths, int32_t repeatCount) no
 }
 
 void Player::Pause() noexcept {
-  if (!current) return;
+  if (!current_) return;
   try {
-    current->Pause();
+    current_->Pause();
   } catch (...) {
     // The stream may still sound; released, it is silent.
     Stop();
@@ -43,9 +43,9 @@ void Player::Pause() noexcept {
 }
 
 void Player::Stop() noexcept {
-  if (!current) return;
-  current->Release();
-  current.reset();
+  if (!current_) return;
+  current_->Release();
+  current_.reset();
 }
 
 }  // namespace soundboard

@@ -43,9 +43,9 @@ class Player final : public PlayControls {
   void Stop() noexcept;
 
  private:
-  AudioStreamFactory& streams;
-  PlaybackWorker worker;  // before `current`: ends after the last playback is released
-  std::shared_ptr<Playback> current;
+  AudioStreamFactory& streams_;
+  PlaybackWorker worker_;  // before `current_`: ends after the last playback is released
+  std::shared_ptr<Playback> current_;
 };
 
 }  // namespace soundboard

@@ -1,67 +1,56 @@
 #include "sound/stream_thread_pool_win.h"
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
+
+#include "sound/blocking_queue.h"
 
 namespace soundboard {
 
 struct StreamThreadPool::Shared {
-  std::mutex mutex;
-  std::condition_variable wake;   // a job came, or the pool ends
+  BlockingQueue<std::function<void()>> jobs;  // closed when the pool ends
+  std::mutex mutex;               // guards the counts below
   std::condition_variable ended;  // a thread has left Work
-  std::deque<std::function<void()>> jobs;
+  // Threads waiting for a job that no job pushed yet is meant for: each job
+  // pushed either takes one of them or starts a thread of its own.
   size_t idle = 0;
   size_t working = 0;  // threads in Work
-  bool ending = false;
 };
 
 StreamThreadPool::StreamThreadPool(std::chrono::milliseconds waitAtEnd)
     : waitAtEnd_(waitAtEnd), shared_(std::make_shared<Shared>()) {}
 
 StreamThreadPool::~StreamThreadPool() {
+  shared_->jobs.Close();
   std::unique_lock lock(shared_->mutex);
-  shared_->ending = true;
-  shared_->wake.notify_all();
   shared_->ended.wait_for(lock, waitAtEnd_, [this] { return shared_->working == 0; });
 }
 
 void StreamThreadPool::Run(std::function<void()> job) {
   std::lock_guard lock(shared_->mutex);
-  shared_->jobs.push_back(std::move(job));
   // Every waiting job needs a thread of its own: a job can last a whole song.
-  if (shared_->jobs.size() > shared_->idle) {
-    try {
-      std::thread(&StreamThreadPool::Work, shared_).detach();
-    } catch (...) {
-      shared_->jobs.pop_back();
-      throw;
-    }
-    ++shared_->idle;  // counted as idle until it takes a job, like the others
+  if (shared_->idle == 0) {
+    std::thread(&StreamThreadPool::Work, shared_).detach();
     ++shared_->working;
-  } else {
-    shared_->wake.notify_one();
+    ++shared_->idle;  // counted as idle until a job is meant for it, like the others
   }
+  shared_->jobs.Push(std::move(job));  // should it throw, the thread stays idle
+  --shared_->idle;
 }
 
 // Touches nothing of the pool but `shared`, which it owns a share of: the
 // pool may be gone by the time a stuck job returns.
 void StreamThreadPool::Work(std::shared_ptr<Shared> shared) {
-  std::unique_lock lock(shared->mutex);
-  for (;;) {
-    shared->wake.wait(lock, [&] { return !shared->jobs.empty() || shared->ending; });
-    if (shared->jobs.empty()) break;  // ending, and nothing left to run
-    std::function<void()> job = std::move(shared->jobs.front());
-    shared->jobs.pop_front();
-    --shared->idle;
-    lock.unlock();
-    job();
-    job = nullptr;  // what the job holds goes before the thread counts as idle
-    lock.lock();
+  // Ends once the pool has ended and no job is left to run.
+  while (std::optional<std::function<void()>> job = shared->jobs.Pop()) {
+    (*job)();
+    job.reset();  // what the job holds goes before the thread counts as idle
+    std::lock_guard lock(shared->mutex);
     if (shared->idle >= kIdleThreadsKept) break;  // enough wait for the next streams
     ++shared->idle;
   }
+  std::lock_guard lock(shared->mutex);
   --shared->working;
   shared->ended.notify_all();
 }

@@ -100,6 +100,13 @@ class PcmQueue {
   size_t next_ = 0;
 };
 
+// A sound whose output fails ends like a file that cannot be played; the
+// call that failed and its answer go to the debugger's log, where they tell a
+// missing device from a refused format from a device that went away.
+void TraceOutputFailure(const AudioOutputError& error) {
+  OutputDebugStringA(("audio output: " + DescribeAudioOutputError(error) + "\n").c_str());
+}
+
 // Takes the device out of the owner's reach when it goes out of scope.
 class OwnerLetsGo {
  public:
@@ -128,14 +135,19 @@ class StreamThread {
     if (!bytes) return;
     std::unique_ptr<SoundDecoder> decoder = OpenDecoder(*bytes);
     if (!decoder || control_.Told()) return;
-    std::unique_ptr<WasapiOutput> output = WasapiOutput::Open(decoder->Format());
-    if (!output) return;
+    OpenedOutput opened = WasapiOutput::Open(decoder->Format());
+    if (!opened.output) {
+      TraceOutputFailure(opened.error);
+      return;
+    }
+    std::unique_ptr<WasapiOutput> output = std::move(opened.output);
     {
       // The owner lets go of the device however feeding ends, before the
       // device goes.
       const OwnerLetsGo letGo(control_);
       Feed(*decoder, *output);
     }
+    if (output->Failure()) TraceOutputFailure(*output->Failure());
     // Released: cut off, most often by the next sound, whose stream takes the
     // device over (see WasapiOutput::HandOn). Otherwise it is released here.
     if (control_.State() == StreamState::Released) WasapiOutput::HandOn(std::move(output));

@@ -137,7 +137,7 @@ WasapiOutput::WasapiOutput(std::unique_ptr<Interfaces> com, const PcmFormat& for
     : com_(std::move(com)), format_(format), bytesPerFrame_(format.BytesPerFrame()),
       bufferFrames_(bufferFrames), periodMs_(periodMs) {}
 
-std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm) {
+OpenedOutput WasapiOutput::Open(const PcmFormat& pcm) {
   std::unique_ptr<WasapiOutput> handed;
   {
     HandedOn& store = Handed();
@@ -152,7 +152,7 @@ std::unique_ptr<WasapiOutput> WasapiOutput::Open(const PcmFormat& pcm) {
   }
   Handed().taken.notify_all();
   // A device taken away meanwhile (or one that has failed) is let go.
-  if (handed && handed->QueuedFrames() == 0) return handed;
+  if (handed && handed->QueuedFrames() == 0) return OpenedOutput{std::move(handed)};
   handed.reset();
   return OpenNew(pcm);
 }
@@ -177,22 +177,24 @@ void WasapiOutput::HandOn(std::unique_ptr<WasapiOutput> output) {
   store.offers.erase(left);
 }
 
-std::unique_ptr<WasapiOutput> WasapiOutput::OpenNew(const PcmFormat& pcm) {
+OpenedOutput WasapiOutput::OpenNew(const PcmFormat& pcm) {
+  auto failed = [](AudioOutputStep step, HRESULT result) {
+    return OpenedOutput{nullptr, AudioOutputError{step, result}};
+  };
   auto com = std::make_unique<Interfaces>();
   IMMDeviceEnumerator* enumerator = nullptr;
-  if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
-                              __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator)))) {
-    return nullptr;
-  }
+  HRESULT result = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
+                                    __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator));
+  if (FAILED(result)) return failed(AudioOutputStep::DeviceEnumerator, result);
   com->enumerator.reset(enumerator);
   IMMDevice* device = nullptr;
-  if (FAILED(enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device))) return nullptr;
+  result = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device);
+  if (FAILED(result)) return failed(AudioOutputStep::DefaultDevice, result);
   com->device.reset(device);
   IAudioClient* client = nullptr;
-  if (FAILED(device->Activate(__uuidof(IAudioClient), CLSCTX_INPROC_SERVER, nullptr,
-                              reinterpret_cast<void**>(&client)))) {
-    return nullptr;
-  }
+  result = device->Activate(__uuidof(IAudioClient), CLSCTX_INPROC_SERVER, nullptr,
+                            reinterpret_cast<void**>(&client));
+  if (FAILED(result)) return failed(AudioOutputStep::Activate, result);
   com->client.reset(client);
 
   const WAVEFORMATEXTENSIBLE format = DeviceFormat(pcm);
@@ -207,21 +209,23 @@ std::unique_ptr<WasapiOutput> WasapiOutput::OpenNew(const PcmFormat& pcm) {
   if (supported != S_OK) {
     flags |= AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
   }
-  if (FAILED(client->Initialize(AUDCLNT_SHAREMODE_SHARED, flags, kBufferDuration, 0, &format.Format,
-                                &kProgramSession))) {
-    return nullptr;
-  }
+  result = client->Initialize(AUDCLNT_SHAREMODE_SHARED, flags, kBufferDuration, 0, &format.Format,
+                              &kProgramSession);
+  if (FAILED(result)) return failed(AudioOutputStep::Initialize, result);
   UINT32 bufferFrames = 0;
+  result = client->GetBufferSize(&bufferFrames);
+  if (FAILED(result)) return failed(AudioOutputStep::BufferSize, result);
+  // A buffer of no frames, though the call succeeded: nothing could be written.
+  if (bufferFrames == 0) return failed(AudioOutputStep::BufferSize, E_UNEXPECTED);
   REFERENCE_TIME period = 0;
+  result = client->GetDevicePeriod(&period, nullptr);
+  if (FAILED(result)) return failed(AudioOutputStep::DevicePeriod, result);
   IAudioRenderClient* render = nullptr;
-  if (FAILED(client->GetBufferSize(&bufferFrames)) || bufferFrames == 0 ||
-      FAILED(client->GetDevicePeriod(&period, nullptr)) ||
-      FAILED(client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&render)))) {
-    return nullptr;
-  }
+  result = client->GetService(__uuidof(IAudioRenderClient), reinterpret_cast<void**>(&render));
+  if (FAILED(result)) return failed(AudioOutputStep::RenderClient, result);
   com->render.reset(render);
   const uint32_t periodMs = std::max<uint32_t>(1, uint32_t((period + 9999) / 10000));
-  return std::unique_ptr<WasapiOutput>(new WasapiOutput(std::move(com), pcm, bufferFrames, periodMs));
+  return OpenedOutput{std::unique_ptr<WasapiOutput>(new WasapiOutput(std::move(com), pcm, bufferFrames, periodMs))};
 }
 
 WasapiOutput::~WasapiOutput() {
@@ -231,7 +235,7 @@ WasapiOutput::~WasapiOutput() {
 
 int64_t WasapiOutput::QueuedFrames() {
   UINT32 padding = 0;
-  if (FAILED(com_->client->GetCurrentPadding(&padding))) return -1;
+  if (!Succeeded(AudioOutputStep::Padding, com_->client->GetCurrentPadding(&padding))) return -1;
   return padding;
 }
 
@@ -239,12 +243,18 @@ bool WasapiOutput::Write(const uint8_t* pcm, size_t frames) {
   if (frames == 0) return true;
   const UINT32 count = UINT32(frames);
   BYTE* buffer = nullptr;
-  if (FAILED(com_->render->GetBuffer(count, &buffer))) return false;
+  if (!Succeeded(AudioOutputStep::GetBuffer, com_->render->GetBuffer(count, &buffer))) return false;
   std::memcpy(buffer, pcm, size_t(count) * bytesPerFrame_);
-  return SUCCEEDED(com_->render->ReleaseBuffer(count, 0));
+  return Succeeded(AudioOutputStep::ReleaseBuffer, com_->render->ReleaseBuffer(count, 0));
 }
 
-bool WasapiOutput::Start() { return SUCCEEDED(com_->client->Start()); }
+bool WasapiOutput::Start() { return Succeeded(AudioOutputStep::Start, com_->client->Start()); }
+
+bool WasapiOutput::Succeeded(AudioOutputStep step, HRESULT result) {
+  if (SUCCEEDED(result)) return true;
+  if (!failure_) failure_ = AudioOutputError{step, result};
+  return false;
+}
 
 void WasapiOutput::Stop() { com_->client->Stop(); }
 

@@ -12,17 +12,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "sound/audio_output_error_win.h"
 #include "sound/sound_decoder_win.h"
 
 namespace soundboard {
 
+class WasapiOutput;
+
+// An output, or the call that failed to open it.
+struct OpenedOutput {
+  std::unique_ptr<WasapiOutput> output;
+  AudioOutputError error{};  // when output is nullptr
+};
+
 class WasapiOutput {
  public:
   // Opens the default render device for format, or takes over the one
-  // handed on for that format (HandOn), when it still answers. nullptr when
-  // there is no device or it refuses the format.
-  static std::unique_ptr<WasapiOutput> Open(const PcmFormat& format);
+  // handed on for that format (HandOn), when it still answers. No output
+  // when there is no device or it refuses the format; the error says which
+  // call failed.
+  static OpenedOutput Open(const PcmFormat& format);
 
   // Stops output, drops what it holds and offers it for a moment to the next
   // Open of its format; released when none takes it by then, or when two
@@ -63,17 +74,23 @@ class WasapiOutput {
   // Drops what a stopped device still holds.
   void Reset();
 
+  // The first call of QueuedFrames, Write or Start that failed, if any.
+  const std::optional<AudioOutputError>& Failure() const { return failure_; }
+
  private:
   struct Interfaces;
   WasapiOutput(std::unique_ptr<Interfaces> com, const PcmFormat& format, uint32_t bufferFrames,
                uint32_t periodMs);
-  static std::unique_ptr<WasapiOutput> OpenNew(const PcmFormat& format);
+  static OpenedOutput OpenNew(const PcmFormat& format);
+  // Keeps the first failure for Failure().
+  bool Succeeded(AudioOutputStep step, HRESULT result);
 
   std::unique_ptr<Interfaces> com_;
   PcmFormat format_;
   uint32_t bytesPerFrame_;
   uint32_t bufferFrames_;
   uint32_t periodMs_;
+  std::optional<AudioOutputError> failure_;
 };
 
 }  // namespace soundboard

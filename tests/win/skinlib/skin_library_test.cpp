@@ -126,6 +126,33 @@ TEST(SkinLibrary, RepaintsInTheSkinAfterTheCallersImageIsGone) {
   }
 }
 
+// WM_PRINT (as PrintWindow sends it) draws the skinned frame into the
+// caller's DC, not the classic one: a picture of the window taken before it
+// is shown is the window as it will look.
+TEST(SkinLibrary, PrintsItsFrameIntoTheCallersDc) {
+  Attached& s = State();
+  ASSERT_NE(s.result, 0);
+  for (const TestWindow* t : {&s.before, &s.after}) {
+    RECT outer;
+    GetWindowRect(t->frame, &outer);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, outer.right - outer.left, outer.bottom - outer.top);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    SendMessageW(t->frame, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
+    const bool active = GetForegroundWindow() == t->frame;
+    const POINT caption = CaptionPoint(t->frame), frame = FramePoint(t->frame);
+    const COLORREF captionPixel = GetPixel(dc, caption.x, caption.y), framePixel = GetPixel(dc, frame.x, frame.y);
+    EXPECT_TRUE(Near(captionPixel, s.skin.colours[active ? kCaptionActive : kCaptionInactive], 30))
+        << "caption " << Describe(captionPixel);
+    EXPECT_TRUE(Near(framePixel, s.skin.colours[kFrame])) << "frame " << Describe(framePixel);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+  }
+}
+
 TEST(SkinLibrary, HotAndPressedButtonsChangeTheirLook) {
   Attached& s = State();
   ASSERT_NE(s.result, 0);
