@@ -368,25 +368,40 @@ def thread_cpu_seconds(pid):
     return by_name
 
 
+# Wine's audio driver runs threads of its own in the process that plays:
+# winepulse_mainloop and winepulse_timer_loop (a Linux thread name keeps its
+# first 15 bytes).
+DRIVER_THREAD_PREFIX = "winepulse"
+
+
+def driver_cpu_seconds(pid):
+    return sum(seconds for name, seconds in thread_cpu_seconds(pid).items()
+               if name.startswith(DRIVER_THREAD_PREFIX))
+
+
 def cpu_per_second(command, settle, window, windows, server=None, threads=None):
     """Milliseconds of CPU per second of sound of the process that command
-    starts (its own threads, all of them), over windows after settle seconds,
-    as (own, server's share) per window. With server (pid, idle ms/s), the
-    share is what the Wine server spent above its idle rate meanwhile: the
-    work the process caused it. Wine runs a Windows program in the process
-    that `wine` execs into. With threads (a dict), it is given the
-    milliseconds per second of each thread name over all the windows."""
+    starts, over windows after settle seconds, as (process, server's share,
+    driver) per window: the process is all its threads; the driver, those of
+    Wine's audio driver among them. With server (pid, idle ms/s), the share is
+    what the Wine server spent above its idle rate meanwhile: the work the
+    process caused it. Wine runs a Windows program in the process that `wine`
+    execs into. With threads (a dict), it is given the milliseconds per
+    second of each thread name over all the windows."""
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(settle)
         values = []
         by_name, start = thread_cpu_seconds(process.pid), now()
         for _ in range(windows):
+            driver_before, driver_start = driver_cpu_seconds(process.pid), now()
             if server is None:
-                values.append((cpu_rates([process.pid], window)[0], 0.0))
+                own, served = cpu_rates([process.pid], window)[0], 0.0
             else:
                 own, served = cpu_rates([process.pid, server[0]], window)
-                values.append((own, max(0.0, served - server[1])))
+                served = max(0.0, served - server[1])
+            driver = (driver_cpu_seconds(process.pid) - driver_before) * 1000 / (now() - driver_start)
+            values.append((own, served, driver))
         if threads is not None:
             after, elapsed = thread_cpu_seconds(process.pid), now() - start
             for name, seconds in after.items():
@@ -398,11 +413,13 @@ def cpu_per_second(command, settle, window, windows, server=None, threads=None):
 
 
 def cpu_figure(exe, long, long_decoded):
-    """CPU per second of sound: our playback (the Wine server's share
-    included) beside mpg123's, each over the same windows of the same file.
-    Beside them, for the record, what the system's own PlaySoundA costs
-    under Wine to play the same sound already decoded: the floor of Wine's
-    audio output, which no program under it goes below."""
+    """CPU per second of sound, each over the same windows of the same file:
+    ours, our playback's whole process with its share of the Wine server;
+    own, our own threads alone (the process less Wine's audio driver
+    threads), beside mpg123's whole process; and ours beside playsound, the
+    system's own PlaySoundA playing the same sound already decoded under the
+    same Wine (its process with its share of the server): what Wine's audio
+    output costs a program that does nothing but hand it PCM."""
     settle, span, windows = 3.0, 15.0, 3
     seconds = settle + span * windows + 5
     pid = wineserver_pid()
@@ -420,14 +437,17 @@ def cpu_figure(exe, long, long_decoded):
     floor = cpu_per_second(["wine", exe("play_for"), "--playsound", windows_path(long_decoded), str(seconds)],
                            settle, span, windows, server)
     theirs = cpu_per_second(["mpg123", "-q", "-o", "pulse", long], settle, span, windows)
-    print(f"bench: cpu-per-audio-second: ours in its own process {median([o for o, _ in ours]):.2f}, "
-          f"in the Wine server {median([s for _, s in ours]):.2f} ms/s; by thread: "
+    print(f"bench: cpu-per-audio-second: ours in its own process {median([o for o, _, _ in ours]):.2f}, "
+          f"in the Wine server {median([s for _, s, _ in ours]):.2f}, in Wine's audio driver threads "
+          f"{median([d for _, _, d in ours]):.2f} ms/s; by thread: "
           + ", ".join(f"{name} {rate:.2f}" for name, rate in sorted(threads.items(), key=lambda t: -t[1])
                       if rate >= 0.05), file=sys.stderr)
-    print(f"bench: cpu-per-audio-second: PlaySoundA of the decoded sound under the same Wine "
-          f"{median([o + s for o, s in floor]):.2f} ms/s, Wine server included", file=sys.stderr)
-    print(f"bench cpu-per-audio-second ours={median([o + s for o, s in ours]):.2f} "
-          f"mpg123={median([o for o, _ in theirs]):.2f} unit=ms/s", flush=True)
+    print(f"bench: cpu-per-audio-second: PlaySoundA's process {median([o for o, _, _ in floor]):.2f}, "
+          f"in the Wine server {median([s for _, s, _ in floor]):.2f}, in Wine's audio driver threads "
+          f"{median([d for _, _, d in floor]):.2f} ms/s", file=sys.stderr)
+    print(f"bench cpu-per-audio-second ours={median([o + s for o, s, _ in ours]):.2f} "
+          f"own={median([o - d for o, _, d in ours]):.2f} mpg123={median([o for o, _, _ in theirs]):.2f} "
+          f"playsound={median([o + s for o, s, _ in floor]):.2f} unit=ms/s", flush=True)
 
 
 def click_figures(exe, dist, tone, decoded, trials):

@@ -140,7 +140,7 @@ class StreamThread {
       TraceOutputFailure(opened.error);
       return;
     }
-    const std::unique_ptr<WasapiOutput> output = std::move(opened.output);
+    std::unique_ptr<WasapiOutput> output = std::move(opened.output);
     {
       // The owner lets go of the device however feeding ends, before the
       // device goes.
@@ -148,8 +148,9 @@ class StreamThread {
       Feed(*decoder, *output);
     }
     if (output->Failure()) TraceOutputFailure(*output->Failure());
-    // Released: the owner has stopped the device; what it still holds goes.
-    if (control_.State() == StreamState::Released) output->Reset();
+    // Released: cut off, most often by the next sound, whose stream takes the
+    // device over (see WasapiOutput::HandOn). Otherwise it is released here.
+    if (control_.State() == StreamState::Released) WasapiOutput::HandOn(std::move(output));
   }
 
  private:

@@ -3,7 +3,8 @@
 // the codec and the default output device, decodes the first frames, writes
 // them before the device starts, fills the rest of the device's buffer, then
 // tops it up a few times a second. It makes and releases every COM object and
-// codec stream it uses.
+// codec stream it uses, but for the output device of a stream released while
+// it sounds, which it hands on to the next stream (WasapiOutput::HandOn).
 
 #include <memory>
 

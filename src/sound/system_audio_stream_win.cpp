@@ -10,10 +10,11 @@
 
 // One stream per file. Open runs on the caller's thread and only opens the
 // file; the rest runs on the stream's thread (see stream_thread_win.h). The
-// device is opened anew for each file: started with its first sound already
-// written, it sounds sooner than a device kept running, whose queued silence
+// device is started anew for each file, with its first sound already
+// written: it sounds sooner than a device kept running, whose queued silence
 // would play first. Releasing a stream stops its device and returns: the
-// thread releases the device afterwards, which under Wine takes longer than
+// thread empties the device afterwards and hands it on to the next stream
+// (WasapiOutput::HandOn), or releases it, which under Wine takes longer than
 // the rest of a Play together; the factory waits for that at its end (for a
 // few seconds at most, see stream_thread_pool_win.h).
 //
@@ -29,10 +30,11 @@
 //   order, and undoes it in reverse before it takes its next job: joins the
 //   multithreaded COM apartment (CoInitializeEx ... CoUninitialize); reads
 //   the file into the memory it sets aside for it (SoundFileBytes);
-//   opens, uses and closes the ACM codec streams (AcmConverter); creates,
-//   uses and releases IMMDeviceEnumerator, IMMDevice, IAudioClient and
-//   IAudioRenderClient (WasapiOutput); closes the file handle; and reports
-//   the end.
+//   opens, uses and closes the ACM codec streams (AcmConverter); creates
+//   (or takes over from a stream released before), uses and releases (or
+//   hands on to the next stream) IMMDeviceEnumerator, IMMDevice, IAudioClient
+//   and IAudioRenderClient (WasapiOutput); closes the file handle; and
+//   reports the end.
 // - The event lives as long as either side holds the StreamControl; the
 //   side that lets go of it last closes it.
 

@@ -7,7 +7,12 @@
 #include <mmreg.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace soundboard {
 namespace {
@@ -82,12 +87,97 @@ struct WasapiOutput::Interfaces {
   ComPtr<IAudioRenderClient> render;
 };
 
-WasapiOutput::WasapiOutput(std::unique_ptr<Interfaces> com, uint32_t bytesPerFrame,
-                           uint32_t bufferFrames, uint32_t periodMs)
-    : com_(std::move(com)), bytesPerFrame_(bytesPerFrame), bufferFrames_(bufferFrames),
-      periodMs_(periodMs) {}
+namespace {
+
+bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
+  return a.sampleRate == b.sampleRate && a.channels == b.channels && a.bitsPerSample == b.bitsPerSample &&
+         a.isFloat == b.isFloat;
+}
+
+// How long a device handed on waits for the next stream to take it: in a
+// storm of clicks the next stream comes within milliseconds. Kept longer, a
+// device would cost as much as one that plays: under Wine its driver thread
+// asks the sound server for the time a hundred times a second even while the
+// device is stopped.
+constexpr auto kHandedOnFor = std::chrono::milliseconds(50);
+
+// Devices handed on at once: a stream that opened its own device, the one
+// before it handed on coming a moment too late, may be cut off before the
+// next stream takes that one. More than two would not be taken in time.
+constexpr size_t kHandedOnAtMost = 2;
+
+// The devices handed on and not yet taken, the oldest first. Made once and
+// never destroyed: a stream's thread that the end of the program gives up on
+// may still reach it while the program's static objects are destroyed.
+struct HandedOn {
+  struct Offer {
+    uint64_t ticket;  // which offer this is: an address may come again
+    std::unique_ptr<WasapiOutput> output;
+  };
+
+  std::mutex mutex;
+  std::condition_variable taken;  // an offer was taken or pushed out
+  std::vector<Offer> offers;
+  uint64_t lastTicket = 0;
+
+  std::vector<Offer>::iterator Find(uint64_t ticket) {
+    return std::find_if(offers.begin(), offers.end(), [&](const Offer& offer) { return offer.ticket == ticket; });
+  }
+};
+
+HandedOn& Handed() {
+  static HandedOn* const handed = new HandedOn;
+  return *handed;
+}
+
+}  // namespace
+
+WasapiOutput::WasapiOutput(std::unique_ptr<Interfaces> com, const PcmFormat& format, uint32_t bufferFrames,
+                           uint32_t periodMs)
+    : com_(std::move(com)), format_(format), bytesPerFrame_(format.BytesPerFrame()),
+      bufferFrames_(bufferFrames), periodMs_(periodMs) {}
 
 OpenedOutput WasapiOutput::Open(const PcmFormat& pcm) {
+  std::unique_ptr<WasapiOutput> handed;
+  {
+    HandedOn& store = Handed();
+    std::lock_guard lock(store.mutex);
+    const auto same = std::find_if(store.offers.begin(), store.offers.end(), [&](const HandedOn::Offer& offer) {
+      return SameFormat(offer.output->format_, pcm);
+    });
+    if (same != store.offers.end()) {
+      handed = std::move(same->output);
+      store.offers.erase(same);
+    }
+  }
+  Handed().taken.notify_all();
+  // A device taken away meanwhile (or one that has failed) is let go.
+  if (handed && handed->QueuedFrames() == 0) return OpenedOutput{std::move(handed)};
+  handed.reset();
+  return OpenNew(pcm);
+}
+
+void WasapiOutput::HandOn(std::unique_ptr<WasapiOutput> output) {
+  if (!output || FAILED(output->com_->client->Stop()) || FAILED(output->com_->client->Reset())) return;
+  // Released outside the lock: the oldest one handed on, when too many are,
+  // and this one, should no stream take it.
+  std::unique_ptr<WasapiOutput> oldest, untaken;
+  HandedOn& store = Handed();
+  std::unique_lock lock(store.mutex);
+  if (store.offers.size() == kHandedOnAtMost) {
+    oldest = std::move(store.offers.front().output);
+    store.offers.erase(store.offers.begin());
+    store.taken.notify_all();
+  }
+  const uint64_t ticket = ++store.lastTicket;
+  store.offers.push_back({ticket, std::move(output)});
+  if (store.taken.wait_for(lock, kHandedOnFor, [&] { return store.Find(ticket) == store.offers.end(); })) return;
+  const auto left = store.Find(ticket);
+  untaken = std::move(left->output);
+  store.offers.erase(left);
+}
+
+OpenedOutput WasapiOutput::OpenNew(const PcmFormat& pcm) {
   auto failed = [](AudioOutputStep step, HRESULT result) {
     return OpenedOutput{nullptr, AudioOutputError{step, result}};
   };
@@ -135,8 +225,7 @@ OpenedOutput WasapiOutput::Open(const PcmFormat& pcm) {
   if (FAILED(result)) return failed(AudioOutputStep::RenderClient, result);
   com->render.reset(render);
   const uint32_t periodMs = std::max<uint32_t>(1, uint32_t((period + 9999) / 10000));
-  return OpenedOutput{std::unique_ptr<WasapiOutput>(
-      new WasapiOutput(std::move(com), pcm.BytesPerFrame(), bufferFrames, periodMs))};
+  return OpenedOutput{std::unique_ptr<WasapiOutput>(new WasapiOutput(std::move(com), pcm, bufferFrames, periodMs))};
 }
 
 WasapiOutput::~WasapiOutput() {

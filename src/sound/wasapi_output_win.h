@@ -3,10 +3,11 @@
 // its owner wakes now and then, asks once how much room the device's buffer
 // has and fills it in one write. The buffer holds a few hundred
 // milliseconds, so a few wake-ups a second keep it from running dry.
-// Every call, the constructor's and the destructor's included, is made on the
-// one thread that opened it, which is in the multithreaded COM apartment;
-// only Stop may come from another thread as well (the audio client is
-// free-threaded), so that a pause or a release silences it at once.
+// Every call, the constructor's and the destructor's included, is made on a
+// thread in the multithreaded COM apartment, one at a time: the thread that
+// opened it, or the one it was handed on to (HandOn). Only Stop may come from
+// another thread as well (the audio client is free-threaded), so that a
+// pause or a release silences it at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +29,23 @@ struct OpenedOutput {
 
 class WasapiOutput {
  public:
-  // Opens the default render device for format. No output when there is no
-  // device or it refuses the format; the error says which call failed.
+  // Opens the default render device for format, or takes over the one
+  // handed on for that format (HandOn), when it still answers. No output
+  // when there is no device or it refuses the format; the error says which
+  // call failed.
   static OpenedOutput Open(const PcmFormat& format);
+
+  // Stops output, drops what it holds and offers it for a moment to the next
+  // Open of its format; released when none takes it by then, or when two
+  // more are handed on meanwhile. Returns once it is taken or released.
+  //
+  // Why: a stream cut off by the next sound hands its device on rather than
+  // release it and have the next one open another. Under Wine each audio
+  // client that is opened keeps a few bytes of the process heap for good
+  // (its channel volumes), and those, strewn among the heap's blocks, keep it
+  // from shrinking back: a storm of clicks would grow the program for good.
+  // Releasing a client also takes longer than all the rest of a stream's end.
+  static void HandOn(std::unique_ptr<WasapiOutput> output);
 
   // Stops the device, drops what it still holds and releases it.
   ~WasapiOutput();
@@ -64,12 +79,14 @@ class WasapiOutput {
 
  private:
   struct Interfaces;
-  WasapiOutput(std::unique_ptr<Interfaces> com, uint32_t bytesPerFrame, uint32_t bufferFrames,
+  WasapiOutput(std::unique_ptr<Interfaces> com, const PcmFormat& format, uint32_t bufferFrames,
                uint32_t periodMs);
+  static OpenedOutput OpenNew(const PcmFormat& format);
   // Keeps the first failure for Failure().
   bool Succeeded(AudioOutputStep step, HRESULT result);
 
   std::unique_ptr<Interfaces> com_;
+  PcmFormat format_;
   uint32_t bytesPerFrame_;
   uint32_t bufferFrames_;
   uint32_t periodMs_;
