@@ -42,7 +42,9 @@ int Application::Run() {
 
   window_.RaiseCreated();
   if (IsWindow(window_.Handle())) window_.Show();
-  // Once the window is up, so that its start is not slowed by it.
+  // Once the window is up, so that its start is not slowed by them; before
+  // any message, so before the user can reach the dialog or a link.
+  ole_.emplace();
   streams_->Prepare();
   RunMessageLoop(window_.Handle());
 

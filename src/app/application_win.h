@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/main_window_win.h"
+#include "app/ole_on_this_thread_win.h"
 #include "app/window_width_and_band_win.h"
 #include "musiclist/list_box_view_win.h"
 #include "musiclist/music_list_ini.h"
@@ -32,6 +33,9 @@ class Application {
   void BindHandlers();
   void OnMainWindowCreated();
 
+  // Joined once the window shows, so that loading OLE does not delay it;
+  // left last, once everything else of the program is gone.
+  std::optional<OleOnThisThread> ole_;
   HINSTANCE instance_;
   std::unique_ptr<AudioStreamFactory> streams_;
   Player player_;

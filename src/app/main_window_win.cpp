@@ -6,14 +6,13 @@
 
 #include "app/jpeg_bitmap_win.h"
 #include "app/whole_window_show_win.h"
+#include "app/window_subclass_win.h"
 
 namespace soundboard {
 namespace {
 
 constexpr char kWindowClass[] = "SoundboardMainWindow";
 constexpr int kFirstControlId = 1000;  // clear of IDOK and IDCANCEL
-constexpr UINT_PTR kTabSubclassId = 1;
-constexpr UINT_PTR kStaticSubclassId = 2;
 
 COLORREF ToColorRef(Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
 
@@ -137,7 +136,7 @@ bool MainWindow::CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE i
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
 
   if (spec.kind == ControlKind::TransparentLabel || spec.kind == ControlKind::PictureBox) {
-    SetWindowSubclass(control, StaticControlProc, kStaticSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SubclassWindow(control, OnStaticControlMessage, this);
   }
   if (spec.kind == ControlKind::PictureBox) {
     banner_ = LoadBannerBitmap(instance);
@@ -152,7 +151,6 @@ bool MainWindow::CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE i
 }
 
 void MainWindow::SetUpTabControl(HWND tab) {
-  if (!tab) return;
   int index = 0;
   for (std::string_view title : TabPageTitles()) {
     std::string text(title);
@@ -163,7 +161,7 @@ void MainWindow::SetUpTabControl(HWND tab) {
   }
   SendMessageA(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(0, TabHeaderHeight()));
   SendMessageA(tab, TCM_SETCURSEL, 0, 0);
-  SetWindowSubclass(tab, TabControlProc, kTabSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  SubclassWindow(tab, OnTabControlMessage, this);
   // The header tooltip is a top-level window that the tab control makes
   // owned by MainWindow (and destroys itself). Under Wine a window whose
   // owned popup lies above it stays out of the always-on-top band: the popup
@@ -235,48 +233,36 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
 
 // The tab control is the parent of the page controls: their notifications,
 // colour and pointer requests are answered as the window answers its own.
-LRESULT CALLBACK MainWindow::TabControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                            DWORD_PTR data) {
-  auto* self = reinterpret_cast<MainWindow*>(data);
+bool MainWindow::OnTabControlMessage(void* context, HWND, UINT message, WPARAM wParam, LPARAM lParam,
+                                     LRESULT& result) {
+  auto* self = static_cast<MainWindow*>(context);
   switch (message) {
     case WM_COMMAND:
-      if (self->OnCommand(wParam, lParam)) return 0;
-      break;
+      result = 0;
+      return self->OnCommand(wParam, lParam);
     case WM_CTLCOLORSTATIC:
-      if (self->IsLabel(reinterpret_cast<HWND>(lParam))) {
-        return self->OnLabelColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-      }
-      break;
+      if (!self->IsLabel(reinterpret_cast<HWND>(lParam))) return false;
+      result = self->OnLabelColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+      return true;
     case WM_SETCURSOR:
-      if (self->OnSetCursor(reinterpret_cast<HWND>(wParam))) return TRUE;
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, TabControlProc, kTabSubclassId);
-      break;
+      result = TRUE;
+      return self->OnSetCursor(reinterpret_cast<HWND>(wParam));
   }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+  return false;
 }
 
 // Labels and the picture box raise their own mouse events. The static class
 // takes double clicks, so the second press of one arrives as
 // WM_LBUTTONDBLCLK and raises nothing, while every release raises
 // LeftButtonReleased. The control's own handling goes on afterwards.
-LRESULT CALLBACK MainWindow::StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                               DWORD_PTR data) {
-  auto* self = reinterpret_cast<MainWindow*>(data);
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      if (const ControlSpec* spec = self->SpecOf(hwnd)) {
-        self->Raise(spec->name,
-                    message == WM_LBUTTONDOWN ? ControlEvent::LeftButtonPressed : ControlEvent::LeftButtonReleased);
-      }
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, StaticControlProc, kStaticSubclassId);
-      break;
+bool MainWindow::OnStaticControlMessage(void* context, HWND control, UINT message, WPARAM, LPARAM, LRESULT&) {
+  auto* self = static_cast<MainWindow*>(context);
+  if (message != WM_LBUTTONDOWN && message != WM_LBUTTONUP) return false;
+  if (const ControlSpec* spec = self->SpecOf(control)) {
+    self->Raise(spec->name,
+                message == WM_LBUTTONDOWN ? ControlEvent::LeftButtonPressed : ControlEvent::LeftButtonReleased);
   }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+  return false;
 }
 
 LRESULT MainWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -56,10 +56,11 @@ class MainWindow {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK TabControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
-  static LRESULT CALLBACK StaticControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR id, DWORD_PTR self);
+  // Handlers of the subclassed tab control and labels (window_subclass_win.h).
+  static bool OnTabControlMessage(void* self, HWND tab, UINT message, WPARAM wParam, LPARAM lParam,
+                                  LRESULT& result);
+  static bool OnStaticControlMessage(void* self, HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                     LRESULT& result);
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   bool CreateControls(HINSTANCE instance);

@@ -3,11 +3,27 @@
 namespace soundboard {
 namespace {
 
-// A memory DC with a bitmap of its own, compatible with a screen DC.
+// A 32-bit top-down bitmap of its own memory. Unlike a bitmap compatible
+// with the screen, making and selecting it asks nothing of the display
+// (under Wine each such bitmap costs trips to the server, and a picture is
+// made for every control). At least 1 x 1.
+HBITMAP CreateOffScreenBitmap(int width, int height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width > 0 ? width : 1;
+  info.bmiHeader.biHeight = -(height > 0 ? height : 1);
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// A memory DC with an off-screen bitmap of its own.
 class Canvas {
  public:
-  Canvas(HDC screen, int width, int height)
-      : dc_(CreateCompatibleDC(screen)), bitmap_(CreateCompatibleBitmap(screen, width, height)),
+  Canvas(int width, int height)
+      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateOffScreenBitmap(width, height)),
         previous_(SelectObject(dc_, bitmap_)) {}
   ~Canvas() {
     SelectObject(dc_, previous_);
@@ -53,13 +69,13 @@ void Paint(HWND window, HDC dc) {
 // piece is copied onto the picture of the whole client area. A control
 // wholly outside the client area (the music panel of the narrow window) is
 // not painted: nothing of it would be seen.
-void PaintControl(HWND window, HWND control, HDC picture, HDC screen, const RECT& client) {
+void PaintControl(HWND window, HWND control, HDC picture, const RECT& client) {
   RECT outer, seen;
   GetWindowRect(control, &outer);
   const int width = outer.right - outer.left, height = outer.bottom - outer.top;
   MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&outer), 2);
   if (!IntersectRect(&seen, &outer, &client) || HasOwnFrame(control)) return;
-  const Canvas piece(screen, width, height);
+  const Canvas piece(width, height);
   BitBlt(piece.Dc(), 0, 0, width, height, picture, outer.left, outer.top, SRCCOPY);
   Paint(control, piece.Dc());
   BitBlt(picture, outer.left, outer.top, width, height, piece.Dc(), 0, 0, SRCCOPY);
@@ -74,13 +90,12 @@ void ShowPaintedWhole(HWND window, const std::vector<HWND>& paintOrder) {
   POINT clientOrigin = {0, 0};
   ClientToScreen(window, &clientOrigin);
   const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-  HDC screen = GetDC(nullptr);
   {
-    const Canvas whole(screen, width, height);
-    const Canvas picture(screen, client.right, client.bottom);
+    const Canvas whole(width, height);
+    const Canvas picture(client.right, client.bottom);
     Paint(window, picture.Dc());
     for (HWND control : paintOrder) {
-      if (ShownWithin(control, window)) PaintControl(window, control, picture.Dc(), screen, client);
+      if (ShownWithin(control, window)) PaintControl(window, control, picture.Dc(), client);
     }
     SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(whole.Dc()), PRF_NONCLIENT);  // the frame
     BitBlt(whole.Dc(), clientOrigin.x - outer.left, clientOrigin.y - outer.top, client.right, client.bottom,
@@ -94,7 +109,6 @@ void ShowPaintedWhole(HWND window, const std::vector<HWND>& paintOrder) {
     BitBlt(windowDc, 0, 0, width, height, whole.Dc(), 0, 0, SRCCOPY);
     ReleaseDC(window, windowDc);
   }
-  ReleaseDC(nullptr, screen);
   // The frame once more as the window paints it (a window that draws its
   // frame only on WM_NCPAINT, not for WM_PRINT), and the controls left to
   // themselves (with a border of their own) as usual.

@@ -2,17 +2,18 @@
 // How every library reaches the program, in one place.
 //
 // - Load-time imports of soundboard.exe (kernel32, user32, gdi32, comctl32,
-//   ole32, shell32, winmm ...): bound by the system loader when the program
+//   shell32, winmm ...): bound by the system loader when the program
 //   starts, before any code of ours runs.
 // - Delay-loaded system libraries (msacm32: the codec manager; avrt: the
-//   audio-thread priority service; comdlg32: the open-file dialog; see
+//   audio-thread priority service; comdlg32: the open-file dialog; ole32:
+//   COM, first used once the window shows; see
 //   cmake/DelayLoad.cmake): bound at their first call, from the system folder
 //   only (LOAD_LIBRARY_SEARCH_SYSTEM32, through the delay-load hooks defined
 //   in system_libraries_win.cpp), never from the program's folder or the
 //   current directory. A library or function that cannot be bound there is
 //   not used: each call of it fails as that function fails (avrt: no
 //   priority boost; msacm32: the file does not decode; comdlg32: the dialog
-//   is cancelled), the program goes on.
+//   is cancelled; ole32: no sound device opens), the program goes on.
 // - Other system libraries loaded by hand: through LoadSystemLibrary below,
 //   the same way.
 // - The skinning library SkinH_EL.dll loads dwmapi (the desktop compositor,

@@ -28,12 +28,27 @@ class SelectedObject {
   HGDIOBJ previous_;
 };
 
+// A 32-bit top-down bitmap of its own memory. Unlike a bitmap compatible
+// with a display DC, making and selecting it asks nothing of the display
+// (under Wine each such bitmap costs trips to the server). At least 1 x 1.
+inline HBITMAP CreateOffScreenBitmap(int width, int height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width > 0 ? width : 1;
+  info.bmiHeader.biHeight = -(height > 0 ? height : 1);
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 // An off-screen bitmap the size of a rectangle: drawing happens there and
 // reaches the screen in one copy, so nothing flickers.
 class GdiBuffer {
  public:
   GdiBuffer(HDC target, int width, int height)
-      : dc_{CreateCompatibleDC(target)}, bitmap_{CreateCompatibleBitmap(target, width, height)},
+      : dc_{CreateCompatibleDC(target)}, bitmap_{CreateOffScreenBitmap(width, height)},
         selected_(dc_.dc, bitmap_.bitmap), width_(width), height_(height) {}
   ~GdiBuffer() = default;  // the bitmap is deselected (selected_) before it goes
   GdiBuffer(const GdiBuffer&) = delete;
