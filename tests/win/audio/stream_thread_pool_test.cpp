@@ -126,6 +126,8 @@ TEST_P(StreamThreadPoolAfterABurst, KeepsOneIdleThreadForTheNextJob) {
   EXPECT_TRUE(ThreadsFallTo(before)) << "threads outlived the pool";
 }
 
+// One thread; two, of which the second ends through its idle time alone; and
+// more than a job's end leaves idle, so that most end with their jobs.
 INSTANTIATE_TEST_SUITE_P(JobsAtOnce, StreamThreadPoolAfterABurst,
                          testing::Values(1, 2, int(StreamThreadPool::kIdleThreadsKept) + 8));
 
