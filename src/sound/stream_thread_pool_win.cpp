@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "sound/blocking_queue.h"
@@ -13,7 +14,8 @@ struct StreamThreadPool::Shared {
   std::mutex mutex;               // guards the counts below
   std::condition_variable ended;  // a thread has left Work
   // Threads waiting for a job that no job pushed yet is meant for: each job
-  // pushed either takes one of them or starts a thread of its own.
+  // pushed either takes one of them or starts a thread of its own. So the
+  // threads that wait for a job are these and one for each job queued.
   size_t idle = 0;
   size_t working = 0;  // threads in Work
 };
@@ -43,7 +45,7 @@ void StreamThreadPool::Run(std::function<void()> job) {
 // pool may be gone by the time a stuck job returns.
 void StreamThreadPool::Work(std::shared_ptr<Shared> shared) {
   // Ends once the pool has ended and no job is left to run.
-  while (std::optional<std::function<void()>> job = shared->jobs.Pop()) {
+  while (std::optional<std::function<void()>> job = NextJob(*shared)) {
     (*job)();
     job.reset();  // what the job holds goes before the thread counts as idle
     std::lock_guard lock(shared->mutex);
@@ -53,6 +55,21 @@ void StreamThreadPool::Work(std::shared_ptr<Shared> shared) {
   std::lock_guard lock(shared->mutex);
   --shared->working;
   shared->ended.notify_all();
+}
+
+std::optional<std::function<void()>> StreamThreadPool::NextJob(Shared& shared) {
+  using Clock = decltype(shared.jobs)::Clock;
+  if (auto job = shared.jobs.PopUntil(Clock::now() + kIdleTimeBeyondTheFirst)) return job;
+  {
+    // Run pushes under this lock too: no job can come meant for this thread
+    // while it decides.
+    std::lock_guard lock(shared.mutex);
+    if (shared.idle > 1) {
+      --shared.idle;
+      return std::nullopt;
+    }
+  }
+  return shared.jobs.Pop();  // the one idle thread kept, or the pool has ended
 }
 
 }  // namespace soundboard

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace soundboard {
 
@@ -15,6 +16,13 @@ class StreamThreadPool {
   // as many wait ends too: a burst of quick clicks needs a thread for each
   // stream still releasing its device, and kept, they would stay for good.
   static constexpr size_t kIdleThreadsKept = 2;
+
+  // How long an idle thread beyond the first waits for a job before it ends.
+  // A few seconds after any burst of clicks exactly one thread waits, so the
+  // program holds the same threads whatever the burst left behind (each one
+  // some 1 MB of memory under Wine), while the clicks of a burst, far quicker,
+  // still find threads ready.
+  static constexpr std::chrono::milliseconds kIdleTimeBeyondTheFirst{1000};
 
   // How long the end waits for jobs that still run.
   static constexpr std::chrono::milliseconds kWaitAtEnd{3000};
@@ -41,6 +49,10 @@ class StreamThreadPool {
  private:
   struct Shared;
   static void Work(std::shared_ptr<Shared> shared);
+  // The next job for a thread counted as idle; nullopt when the thread is to
+  // end: the pool has ended, or it waited kIdleTimeBeyondTheFirst while
+  // another idle thread waits too.
+  static std::optional<std::function<void()>> NextJob(Shared& shared);
 
   const std::chrono::milliseconds waitAtEnd_;
   const std::shared_ptr<Shared> shared_;

@@ -1,6 +1,6 @@
-// The streams' threads: as many as there are jobs at once, but only a few
-// kept once those end; and their end waits for jobs that end, and lets the
-// program exit past a job stuck in a system call.
+// The streams' threads: as many as there are jobs at once, but one kept once
+// those end; and their end waits for jobs that end, and lets the program exit
+// past a job stuck in a system call.
 
 #include "sound/stream_thread_pool_win.h"
 
@@ -55,7 +55,8 @@ int ThreadsOfThisProcess() {
 }
 
 // Waits until the process has at most that many threads; false after the
-// bound.
+// bound. Each case waits so at its end until the threads of its pool are
+// gone: the next one counts the threads of the process from the same start.
 bool ThreadsFallTo(int most) {
   const auto deadline = std::chrono::steady_clock::now() + kBound;
   while (ThreadsOfThisProcess() > most) {
@@ -65,42 +66,73 @@ bool ThreadsFallTo(int most) {
   return true;
 }
 
-// Quick clicks leave several streams releasing their devices at once, each
-// on a thread of its own; the threads beyond a few idle ones must go once
-// those jobs end, or every burst of clicks leaves the program bigger.
-TEST(StreamThreadPool, KeepsOnlyAFewIdleThreadsAfterABurst) {
-  constexpr int kJobsAtOnce = 10;
-  static_assert(kJobsAtOnce > StreamThreadPool::kIdleThreadsKept + 2);
-  const int before = ThreadsOfThisProcess();
-  ASSERT_GT(before, 0);
-  StreamThreadPool pool;
+// Set by every job of a burst on the thread that runs it: a later job that
+// finds it set runs on a thread the burst left, not on a new one.
+thread_local bool tRanABurstJob = false;
+
+// Runs jobsAtOnce jobs that each wait until all of them run, so each needs a
+// thread of its own; returns once they have all ended. False when they did
+// not all run at once, or did not end, within the bound.
+bool RunAtOnce(StreamThreadPool& pool, int jobsAtOnce) {
   const std::shared_ptr<void> release = MakeEvent();
   auto running = std::make_shared<std::atomic<int>>(0);
   auto done = std::make_shared<std::atomic<int>>(0);
-  for (int i = 0; i < kJobsAtOnce; ++i) {
+  for (int i = 0; i < jobsAtOnce; ++i) {
     pool.Run([release, running, done] {
+      tRanABurstJob = true;
       ++*running;
       WaitForSingleObject(release.get(), INFINITE);
       ++*done;
     });
   }
   const auto deadline = std::chrono::steady_clock::now() + kBound;
-  while (*running < kJobsAtOnce && std::chrono::steady_clock::now() < deadline) Sleep(10);
-  ASSERT_EQ(*running, kJobsAtOnce) << "jobs waited for each other";
-
+  while (*running < jobsAtOnce && std::chrono::steady_clock::now() < deadline) Sleep(10);
+  const bool allAtOnce = *running == jobsAtOnce;
   SetEvent(release.get());
-  EXPECT_TRUE(ThreadsFallTo(before + int(StreamThreadPool::kIdleThreadsKept)))
-      << "still " << ThreadsOfThisProcess() - before << " threads after the jobs ended";
-  EXPECT_EQ(*done, kJobsAtOnce);
-
-  // The threads kept, and new ones, still take jobs.
-  auto later = std::make_shared<std::atomic<int>>(0);
-  for (int i = 0; i < kJobsAtOnce; ++i) pool.Run([later] { ++*later; });
-  while (*later < kJobsAtOnce && std::chrono::steady_clock::now() < deadline + kBound) Sleep(10);
-  EXPECT_EQ(*later, kJobsAtOnce);
+  while (*done < jobsAtOnce && std::chrono::steady_clock::now() < deadline + kBound) Sleep(10);
+  return allAtOnce && *done == jobsAtOnce;
 }
 
+// Quick clicks leave several streams releasing their devices at once, each
+// on a thread of its own. Once they end, the threads beyond the first go, or
+// every burst of clicks would leave the program bigger by what it happened
+// to leave idle; the first stays, so that the next click starts no thread.
+class StreamThreadPoolAfterABurst : public testing::TestWithParam<int> {};
+
+TEST_P(StreamThreadPoolAfterABurst, KeepsOneIdleThreadForTheNextJob) {
+  const int jobsAtOnce = GetParam();
+  const int before = ThreadsOfThisProcess();
+  ASSERT_GT(before, 0);
+  auto pool = std::make_unique<StreamThreadPool>();
+  ASSERT_TRUE(RunAtOnce(*pool, jobsAtOnce)) << "jobs waited for each other, or did not end";
+
+  EXPECT_TRUE(ThreadsFallTo(before + 1)) << "still " << ThreadsOfThisProcess() - before
+                                         << " threads after the jobs ended";
+  // Long past the time an idle thread beyond the first waits: the first is
+  // kept for good.
+  Sleep(DWORD(3 * StreamThreadPool::kIdleTimeBeyondTheFirst.count()));
+  EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+
+  auto onAThreadOfTheBurst = std::make_shared<std::atomic<int>>(-1);
+  pool->Run([onAThreadOfTheBurst] { *onAThreadOfTheBurst = tRanABurstJob; });
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (*onAThreadOfTheBurst < 0 && std::chrono::steady_clock::now() < deadline) Sleep(10);
+  EXPECT_EQ(*onAThreadOfTheBurst, 1) << "the next job did not run on the thread kept";
+
+  // The thread kept, and new ones, take the next burst too.
+  EXPECT_TRUE(RunAtOnce(*pool, jobsAtOnce));
+
+  pool.reset();
+  EXPECT_TRUE(ThreadsFallTo(before)) << "threads outlived the pool";
+}
+
+// One thread; two, of which the second ends through its idle time alone; and
+// more than a job's end leaves idle, so that most end with their jobs.
+INSTANTIATE_TEST_SUITE_P(JobsAtOnce, StreamThreadPoolAfterABurst,
+                         testing::Values(1, 2, int(StreamThreadPool::kIdleThreadsKept) + 8));
+
 TEST(StreamThreadPool, EndsPastAJobStuckInASystemCall) {
+  const int before = ThreadsOfThisProcess();
   auto pool = std::make_unique<StreamThreadPool>();
   // Owned by the job, as everything a stream's job uses: it outlives the pool.
   const std::shared_ptr<void> release = MakeEvent();
@@ -124,9 +156,11 @@ TEST(StreamThreadPool, EndsPastAJobStuckInASystemCall) {
   SetEvent(release.get());
   while (!*returned && std::chrono::steady_clock::now() < deadline + kBound) Sleep(10);
   EXPECT_TRUE(*returned);
+  EXPECT_TRUE(ThreadsFallTo(before)) << "the thread of the stuck job did not end";
 }
 
 TEST(StreamThreadPool, EndWaitsForJobsThatEnd) {
+  const int before = ThreadsOfThisProcess();
   // A limit far beyond the test's bound: the job ends long before it.
   auto pool = std::make_unique<StreamThreadPool>(std::chrono::minutes(10));
   const std::shared_ptr<void> release = MakeEvent();
@@ -139,6 +173,7 @@ TEST(StreamThreadPool, EndWaitsForJobsThatEnd) {
   EXPECT_TRUE(EndsWithinBound(std::move(pool)));
   EXPECT_TRUE(*done) << "the end did not wait for a job that ended";
   ender.join();
+  EXPECT_TRUE(ThreadsFallTo(before)) << "threads outlived the pool";
 }
 
 }  // namespace
