@@ -12,6 +12,8 @@
 #include <map>
 #include <mutex>
 
+#include "sound/slim_mutex_win.h"
+
 namespace soundboard {
 namespace {
 
@@ -52,7 +54,7 @@ class KnownCodecs {
   }
 
  private:
-  std::mutex mutex_;
+  SlimMutex mutex_;
   std::map<WORD, HACMDRIVER> drivers_;  // never closed
 };
 
@@ -110,7 +112,7 @@ class KeptStreams {
     std::vector<uint8_t> sourceFormat;
     HACMSTREAM stream;
   };
-  std::mutex mutex_;
+  SlimMutex mutex_;
   std::deque<IdleStream> idle_;  // the one idle longest first
 };
 
