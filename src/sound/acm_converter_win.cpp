@@ -5,10 +5,14 @@
 #include <mmreg.h>
 #include <msacm.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
+
+#include "sound/slim_mutex_win.h"
 
 namespace soundboard {
 namespace {
@@ -50,7 +54,7 @@ class KnownCodecs {
   }
 
  private:
-  std::mutex mutex_;
+  SlimMutex mutex_;
   std::map<WORD, HACMDRIVER> drivers_;  // never closed
 };
 
@@ -61,6 +65,61 @@ class KnownCodecs {
 KnownCodecs& Codecs() {
   static KnownCodecs* const codecs = new KnownCodecs;
   return *codecs;
+}
+
+// Codec streams that have converted a sound, kept open for the next sound of
+// the same format. Opening a stream of the MPEG Layer-3 codec sets aside some
+// 300 KB for its decoder under Wine; a storm of clicks that opened and closed
+// one for every sound would strew those blocks over the heap and leave it
+// larger after every storm. ACM_STREAMCONVERTF_START, which a converter sets
+// on its first call, makes a kept stream start over as a new one would.
+class KeptStreams {
+ public:
+  // A stream kept for sourceFormat (the whole WAVEFORMATEX); nullptr when
+  // none is.
+  HACMSTREAM Take(const std::vector<uint8_t>& sourceFormat) {
+    const std::lock_guard lock(mutex_);
+    const auto kept = std::find_if(idle_.rbegin(), idle_.rend(),
+                                   [&](const IdleStream& idle) { return idle.sourceFormat == sourceFormat; });
+    if (kept == idle_.rend()) return nullptr;
+    const HACMSTREAM stream = kept->stream;
+    idle_.erase(std::next(kept).base());
+    return stream;
+  }
+
+  // Keeps stream for the next converter of sourceFormat; beyond
+  // kStreamsKept, the one idle longest is closed.
+  void Keep(std::vector<uint8_t> sourceFormat, HACMSTREAM stream) {
+    HACMSTREAM oldest = nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      if (idle_.size() == kStreamsKept) {
+        oldest = idle_.front().stream;
+        idle_.pop_front();
+      }
+      idle_.push_back({std::move(sourceFormat), stream});
+    }
+    if (oldest) acmStreamClose(oldest, 0);
+  }
+
+ private:
+  // A storm of clicks on one cell has the sound that plays and the one that
+  // starts converting at once; two kept streams serve it without opening
+  // another, and each costs its 300 KB for as long as it is kept.
+  static constexpr size_t kStreamsKept = 2;
+
+  struct IdleStream {
+    std::vector<uint8_t> sourceFormat;
+    HACMSTREAM stream;
+  };
+  SlimMutex mutex_;
+  std::deque<IdleStream> idle_;  // the one idle longest first
+};
+
+// Made once and never destroyed, like Codecs().
+KeptStreams& Kept() {
+  static KeptStreams* const kept = new KeptStreams;
+  return *kept;
 }
 
 }  // namespace
@@ -82,6 +141,9 @@ std::unique_ptr<AcmConverter> AcmConverter::Open(std::span<const uint8_t> source
   pcm.nBlockAlign = pcm.nChannels * 2;
   pcm.nAvgBytesPerSec = pcm.nSamplesPerSec * pcm.nBlockAlign;
 
+  if (HACMSTREAM kept = Kept().Take(source)) {
+    return std::unique_ptr<AcmConverter>(new AcmConverter(kept, std::move(source), blockAligned, true));
+  }
   WAVEFORMATEX* const sourceFormatCopy = reinterpret_cast<WAVEFORMATEX*>(source.data());
   HACMSTREAM stream = Codecs().OpenKnown(sourceFormatCopy, &pcm);
   if (!stream) {
@@ -91,10 +153,19 @@ std::unique_ptr<AcmConverter> AcmConverter::Open(std::span<const uint8_t> source
     }
     Codecs().Remember(from.wFormatTag, stream);
   }
-  return std::unique_ptr<AcmConverter>(new AcmConverter(stream, blockAligned));
+  return std::unique_ptr<AcmConverter>(new AcmConverter(stream, std::move(source), blockAligned, false));
 }
 
-AcmConverter::~AcmConverter() { acmStreamClose(AsStream(stream_), 0); }
+// Only a stream that has converted, and never failed, is kept: a codec that
+// failed may not start over, and a stream that converted nothing (the one
+// opened at start to load the codec) stands for no sound the user plays.
+AcmConverter::~AcmConverter() {
+  if (started_ && !failed_) {
+    Kept().Keep(std::move(sourceFormat_), AsStream(stream_));
+  } else {
+    acmStreamClose(AsStream(stream_), 0);
+  }
+}
 
 size_t AcmConverter::OutputBound(size_t inputBytes) const {
   DWORD bound = 0;
@@ -124,7 +195,7 @@ bool AcmConverter::Convert(std::span<const uint8_t> input, size_t outputBytes, b
     header.cbSrcLength = DWORD(input_.size() - used);
     header.pbDst = output_.data();
     header.cbDstLength = DWORD(output_.size());
-    if (acmStreamPrepareHeader(AsStream(stream_), &header, 0) != MMSYSERR_NOERROR) return false;
+    if (acmStreamPrepareHeader(AsStream(stream_), &header, 0) != MMSYSERR_NOERROR) return Failed();
     DWORD flags = (started_ ? 0 : ACM_STREAMCONVERTF_START) |
                   (blockAligned_ ? ACM_STREAMCONVERTF_BLOCKALIGN : 0) |
                   (last ? ACM_STREAMCONVERTF_END : 0);
@@ -137,13 +208,18 @@ bool AcmConverter::Convert(std::span<const uint8_t> input, size_t outputBytes, b
     acmStreamUnprepareHeader(AsStream(stream_), &header, 0);
     if (converted != MMSYSERR_NOERROR || sourceUsed > input_.size() - used ||
         outputUsed > output_.size()) {
-      return false;
+      return Failed();
     }
     out.insert(out.end(), output_.begin(), output_.begin() + outputUsed);
     used += sourceUsed;
     if (sourceUsed == 0 && outputUsed == 0) break;
   }
-  return used > 0;
+  return used > 0 || Failed();
+}
+
+bool AcmConverter::Failed() {
+  failed_ = true;
+  return false;
 }
 
 }  // namespace soundboard

@@ -15,8 +15,13 @@ class AcmConverter {
   // sourceFormat: a whole WAVEFORMATEX, cbSize and the bytes it counts.
   // blockAligned: input always comes in whole blocks of the format's
   // nBlockAlign. nullptr when no installed codec makes this conversion.
+  // Takes a codec stream that an earlier converter of the same format kept,
+  // when there is one: it starts over at the first Convert, as a new one.
   static std::unique_ptr<AcmConverter> Open(std::span<const uint8_t> sourceFormat,
                                             bool blockAligned);
+  // Keeps the codec stream open for the next converter of its format (two
+  // at most, the one idle longest closed first) when it has converted and
+  // never failed; closes it otherwise.
   ~AcmConverter();
   AcmConverter(const AcmConverter&) = delete;
   AcmConverter& operator=(const AcmConverter&) = delete;
@@ -32,11 +37,22 @@ class AcmConverter {
   bool Convert(std::span<const uint8_t> input, size_t outputBytes, bool last,
                std::vector<uint8_t>& out);
 
+  // Whether Open took a stream that an earlier converter kept.
+  bool TookKeptStream() const { return tookKept_; }
+
  private:
-  AcmConverter(void* stream, bool blockAligned) : stream_(stream), blockAligned_(blockAligned) {}
+  AcmConverter(void* stream, std::vector<uint8_t> sourceFormat, bool blockAligned, bool tookKept)
+      : stream_(stream), sourceFormat_(std::move(sourceFormat)), blockAligned_(blockAligned),
+        tookKept_(tookKept) {}
+  // Marks the stream as failed; returns false, for Convert to return.
+  bool Failed();
+
   void* stream_;  // HACMSTREAM
+  std::vector<uint8_t> sourceFormat_;
   bool blockAligned_;
+  bool tookKept_;
   bool started_ = false;
+  bool failed_ = false;
   std::vector<uint8_t> input_;   // the codec gets a writable copy of its input
   std::vector<uint8_t> output_;
 };

@@ -1,5 +1,7 @@
 #include "sound/stream_control_win.h"
 
+#include <mutex>
+
 #include "sound/wasapi_output_win.h"
 
 namespace soundboard {

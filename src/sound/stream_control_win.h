@@ -7,9 +7,8 @@
 
 #include <windows.h>
 
-#include <mutex>
-
 #include "sound/audio_stream.h"
+#include "sound/slim_mutex_win.h"
 
 namespace soundboard {
 
@@ -78,7 +77,7 @@ class StreamControl {
  private:
   // Held while the device starts, while the owner stops it and while the end
   // is reported, so that none of these cross.
-  mutable std::mutex mutex_;
+  mutable SlimMutex mutex_;
   StreamState state_ = StreamState::Starting;
   WasapiOutput* device_ = nullptr;  // while Sounding
 };

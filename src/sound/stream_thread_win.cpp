@@ -147,6 +147,10 @@ class StreamThread {
       const OwnerLetsGo letGo(control_);
       Feed(*decoder, *output);
     }
+    // The decoder goes first: its codec stream is kept for the next sound
+    // (see AcmConverter), which, when this one was cut off, is opening its
+    // decoder now.
+    decoder.reset();
     if (output->Failure()) TraceOutputFailure(*output->Failure());
     // Released: cut off, most often by the next sound, whose stream takes the
     // device over (see WasapiOutput::HandOn). Otherwise it is released here.

@@ -4,7 +4,9 @@
 // them before the device starts, fills the rest of the device's buffer, then
 // tops it up a few times a second. It makes and releases every COM object and
 // codec stream it uses, but for the output device of a stream released while
-// it sounds, which it hands on to the next stream (WasapiOutput::HandOn).
+// it sounds, which it hands on to the next stream (WasapiOutput::HandOn), and
+// a codec stream that has decoded, which is kept for a later sound of its
+// format (AcmConverter).
 
 #include <memory>
 

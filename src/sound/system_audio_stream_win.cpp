@@ -30,7 +30,8 @@
 //   order, and undoes it in reverse before it takes its next job: joins the
 //   multithreaded COM apartment (CoInitializeEx ... CoUninitialize); reads
 //   the file into the memory it sets aside for it (SoundFileBytes);
-//   opens, uses and closes the ACM codec streams (AcmConverter); creates
+//   opens (or takes over from an earlier stream), uses and closes (or keeps
+//   for a later stream) the ACM codec streams (AcmConverter); creates
 //   (or takes over from a stream released before), uses and releases (or
 //   hands on to the next stream) IMMDeviceEnumerator, IMMDevice, IAudioClient
 //   and IAudioRenderClient (WasapiOutput); closes the file handle; and
