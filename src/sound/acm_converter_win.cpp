@@ -12,7 +12,7 @@
 #include <map>
 #include <mutex>
 
-#include "sound/slim_mutex_win.h"
+#include "sound/sync.h"
 
 namespace soundboard {
 namespace {
@@ -54,7 +54,7 @@ class KnownCodecs {
   }
 
  private:
-  SlimMutex mutex_;
+  Mutex mutex_;
   std::map<WORD, HACMDRIVER> drivers_;  // never closed
 };
 
@@ -112,7 +112,7 @@ class KeptStreams {
     std::vector<uint8_t> sourceFormat;
     HACMSTREAM stream;
   };
-  SlimMutex mutex_;
+  Mutex mutex_;
   std::deque<IdleStream> idle_;  // the one idle longest first
 };
 

@@ -3,7 +3,7 @@
 // consumer waits for the oldest item, and closing it ends the wait of every
 // consumer once the items pushed before the close have been taken.
 //
-// A mutex and a condition variable, nothing cleverer. Not
+// A mutex and a condition variable (sync.h), nothing cleverer. Not
 // std::counting_semaphore in particular: the Windows build's libstdc++
 // (mingw-w64 gcc 12, posix threads) implements it by atomic waiting over a
 // pool of condition variables, as Windows has no futex, and that
@@ -12,11 +12,12 @@
 // under Wine).
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <utility>
+
+#include "sound/sync.h"
 
 namespace soundboard {
 
@@ -78,8 +79,8 @@ class BlockingQueue {
     return item;
   }
 
-  std::mutex mutex_;
-  std::condition_variable changed_;  // an item came, or the queue was closed
+  Mutex mutex_;
+  ConditionVariable changed_;  // an item came, or the queue was closed
   Items items_;
   bool closed_ = false;
 };

@@ -3,7 +3,6 @@
 // The Player's worker (playback_worker.h) moves it from one file to the next.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +13,7 @@
 
 #include "sound/audio_stream.h"
 #include "sound/playback_events.h"
+#include "sound/sync.h"
 
 namespace soundboard {
 
@@ -65,7 +65,7 @@ class Playback {
 
   AudioStreamFactory& streams_;
 
-  std::mutex mutex_;  // guards every member below up to `events_`
+  Mutex mutex_;  // guards every member below up to `events_`
   const std::vector<std::string> files_;
   size_t cursor_ = 0;
   int32_t passesLeft_;
@@ -73,7 +73,7 @@ class Playback {
   std::unique_ptr<AudioStream> stream_;
   bool released_ = false;
   bool workEnded_ = false;
-  std::condition_variable workEndedChanged_;
+  ConditionVariable workEndedChanged_;
   // Bookkeeping of an endless playback's current pass (see MoveToNextFile).
   bool openedThisPass_ = false;
   Clock::time_point passStarted_;

@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "sound/audio_stream.h"
-#include "sound/slim_mutex_win.h"
+#include "sound/sync.h"
 
 namespace soundboard {
 
@@ -77,7 +77,7 @@ class StreamControl {
  private:
   // Held while the device starts, while the owner stops it and while the end
   // is reported, so that none of these cross.
-  mutable SlimMutex mutex_;
+  mutable Mutex mutex_;
   StreamState state_ = StreamState::Starting;
   WasapiOutput* device_ = nullptr;  // while Sounding
 };

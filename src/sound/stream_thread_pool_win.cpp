@@ -1,18 +1,18 @@
 #include "sound/stream_thread_pool_win.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "sound/blocking_queue.h"
+#include "sound/sync.h"
 
 namespace soundboard {
 
 struct StreamThreadPool::Shared {
   BlockingQueue<std::function<void()>> jobs;  // closed when the pool ends
-  std::mutex mutex;               // guards the counts below
-  std::condition_variable ended;  // a thread has left Work
+  Mutex mutex;              // guards the counts below
+  ConditionVariable ended;  // a thread has left Work
   // Threads waiting for a job that no job pushed yet is meant for: each job
   // pushed either takes one of them or starts a thread of its own. So the
   // threads that wait for a job are these and one for each job queued.

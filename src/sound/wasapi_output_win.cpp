@@ -8,11 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "sound/sync.h"
 
 namespace soundboard {
 namespace {
@@ -115,8 +116,8 @@ struct HandedOn {
     std::unique_ptr<WasapiOutput> output;
   };
 
-  std::mutex mutex;
-  std::condition_variable taken;  // an offer was taken or pushed out
+  Mutex mutex;
+  ConditionVariable taken;  // an offer was taken or pushed out
   std::vector<Offer> offers;
   uint64_t lastTicket = 0;
 
