@@ -41,9 +41,10 @@ class WasapiOutput {
   //
   // Why: a stream cut off by the next sound hands its device on rather than
   // release it and have the next one open another. Under Wine each audio
-  // client that is opened keeps a few bytes of the process heap for good
-  // (its channel volumes), and those, strewn among the heap's blocks, keep it
-  // from shrinking back: a storm of clicks would grow the program for good.
+  // client that is opened keeps a few bytes of the heap of Wine's own C
+  // library for good (its channel volumes), and those, strewn among the
+  // heap's blocks, keep it from shrinking back: a storm of clicks would grow
+  // the program for good.
   // Releasing a client also takes longer than all the rest of a stream's end.
   static void HandOn(std::unique_ptr<WasapiOutput> output);
 
