@@ -57,9 +57,11 @@ class Clicker:
         self.exe = exe
 
     def __call__(self, *args):
-        out = subprocess.run(["wine", self.exe, *map(str, args)], check=True, capture_output=True, text=True,
-                             timeout=3600).stdout.split()
-        return {key: float(value) for key, value in (field.split("=") for field in out[1:])}
+        run = subprocess.run(["wine", self.exe, *map(str, args)], capture_output=True, text=True, timeout=3600)
+        if run.returncode != 0:
+            raise RuntimeError(f"bench_cell_clicks {' '.join(map(str, args))} exited {run.returncode}: "
+                               f"{run.stderr.strip() or 'it said nothing'}")
+        return {key: float(value) for key, value in (field.split("=") for field in run.stdout.split()[1:])}
 
 
 def block_figure(clicks, click_window_exe, dist, files):

@@ -288,6 +288,11 @@ class ProgramCell:
     def close(self):
         self.process.kill()
         self.process.wait(timeout=30)
+        # Wine takes the window down a moment after its process ends: the
+        # next program must not find it beside its own.
+        deadline = now() + 30
+        while self.window in self._windows() and now() < deadline:
+            time.sleep(0.1)
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
