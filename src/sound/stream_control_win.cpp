@@ -1,10 +1,16 @@
 #include "sound/stream_control_win.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "sound/wasapi_output_win.h"
 
 namespace soundboard {
+namespace {
+
+bool IsTold(StreamState state) { return state == StreamState::Paused || state == StreamState::Released; }
+
+}  // namespace
 
 void StreamControl::Pause() {
   {
@@ -15,7 +21,7 @@ void StreamControl::Pause() {
       state_ = StreamState::Paused;
     }
   }
-  wake.Set();
+  told_.notify_all();
 }
 
 void StreamControl::Release() {
@@ -24,7 +30,7 @@ void StreamControl::Release() {
     if (state_ == StreamState::Sounding) device_->Stop();
     state_ = StreamState::Released;
   }
-  wake.Set();
+  told_.notify_all();
 }
 
 bool StreamControl::StartSounding(WasapiOutput& output) {
@@ -46,9 +52,11 @@ StreamState StreamControl::State() const {
   return state_;
 }
 
-bool StreamControl::Told() const {
-  const StreamState state = State();
-  return state == StreamState::Paused || state == StreamState::Released;
+bool StreamControl::Told() const { return IsTold(State()); }
+
+bool StreamControl::ToldWithin(DWORD milliseconds) const {
+  std::unique_lock lock(mutex_);
+  return told_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return IsTold(state_); });
 }
 
 void StreamControl::ReportEnd(const EndOfFileCallback& onEnd) {

@@ -1,9 +1,9 @@
 #pragma once
-// What a stream object (the owner) and its thread share: the stream's state
-// and the event the thread waits on. The thread may outlive the object: the
-// owner stops the device and goes on while the thread releases the device,
-// the codec and the file (under Wine, releasing an audio client alone takes
-// 10 to 15 ms).
+// What a stream object (the owner) and its thread share: the stream's state,
+// which the thread waits on. The thread may outlive the object: the owner
+// stops the device and goes on while the thread releases the device, the
+// codec and the file (under Wine, releasing an audio client alone takes 10
+// to 15 ms).
 
 #include <windows.h>
 
@@ -11,22 +11,6 @@
 #include "sound/sync.h"
 
 namespace soundboard {
-
-class Event {
- public:
-  explicit Event(bool manualReset) : handle_(CreateEventA(nullptr, manualReset, FALSE, nullptr)) {}
-  ~Event() {
-    if (handle_) CloseHandle(handle_);
-  }
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
-
-  HANDLE Get() const { return handle_; }
-  void Set() const { SetEvent(handle_); }
-
- private:
-  HANDLE handle_;
-};
 
 class WasapiOutput;
 
@@ -53,8 +37,6 @@ enum class StreamState {
 
 class StreamControl {
  public:
-  bool Usable() const { return wake.Get() != nullptr; }
-
   // The owner's side.
   void Pause();
   void Release();
@@ -68,16 +50,18 @@ class StreamControl {
   StreamState State() const;
   // Whether the owner has paused or released the stream.
   bool Told() const;
+  // Waits for milliseconds, or less when the owner pauses or releases the
+  // stream meanwhile; whether the owner has.
+  bool ToldWithin(DWORD milliseconds) const;
   // Reports the end (onEnd) unless the owner has paused or released the
   // stream; the state is Ended or what the owner made it afterwards.
   void ReportEnd(const EndOfFileCallback& onEnd);
-
-  const Event wake{/*manualReset=*/true};  // the owner has released or paused the stream
 
  private:
   // Held while the device starts, while the owner stops it and while the end
   // is reported, so that none of these cross.
   mutable Mutex mutex_;
+  mutable ConditionVariable told_;  // the owner has paused or released the stream
   StreamState state_ = StreamState::Starting;
   WasapiOutput* device_ = nullptr;  // while Sounding
 };

@@ -216,7 +216,7 @@ class StreamThread {
   // Waits for milliseconds; false when the owner has released or paused the
   // stream meanwhile.
   bool Wait(DWORD milliseconds) {
-    return WaitForSingleObject(control_.wake.Get(), milliseconds) != WAIT_OBJECT_0 || !control_.Told();
+    return !control_.ToldWithin(milliseconds);
   }
 
   StreamControl& control_;

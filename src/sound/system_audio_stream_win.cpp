@@ -21,11 +21,11 @@
 // Which thread makes, uses and releases what:
 //
 // - The caller's thread (the Player's: the user-interface thread or the
-//   playback's worker) opens the file handle (SoundFile) and creates the
-//   stream's wake event (StreamControl). Through the stream
+//   playback's worker) opens the file handle (SoundFile) and makes the
+//   state the stream's thread waits on (StreamControl). Through the stream
 //   object it only ever calls StreamControl::Pause and Release, which stop a
 //   sounding IAudioClient (IAudioClient::Stop, which is free-threaded) and
-//   set the wake event.
+//   wake the stream's thread.
 // - The stream's thread (one of the pool's) does everything else, in this
 //   order, and undoes it in reverse before it takes its next job: joins the
 //   multithreaded COM apartment (CoInitializeEx ... CoUninitialize); reads
@@ -36,8 +36,7 @@
 //   hands on to the next stream) IMMDeviceEnumerator, IMMDevice, IAudioClient
 //   and IAudioRenderClient (WasapiOutput); closes the file handle; and
 //   reports the end.
-// - The event lives as long as either side holds the StreamControl; the
-//   side that lets go of it last closes it.
+// - The StreamControl lives as long as either side holds it.
 
 namespace soundboard {
 namespace {
@@ -46,7 +45,6 @@ class SystemAudioStream final : public AudioStream {
  public:
   SystemAudioStream(std::unique_ptr<SoundFile> file, EndOfFileCallback onEnd, StreamThreadPool& threads)
       : control_(std::make_shared<StreamControl>()) {
-    if (!control_->Usable()) throw std::bad_alloc();
     // std::function wants a copyable job: the file travels in a shared_ptr.
     std::shared_ptr<SoundFile> shared(std::move(file));
     threads.Run([file = std::move(shared), onEnd = std::move(onEnd), control = control_]() mutable {
@@ -80,7 +78,7 @@ class SystemAudioStreamFactory final : public AudioStreamFactory {
     try {
       return std::make_unique<SystemAudioStream>(std::move(file), std::move(onEnd), threads_);
     } catch (...) {
-      return nullptr;  // no event or thread to be had: as good as unopenable
+      return nullptr;  // no thread to be had: as good as unopenable
     }
   }
 
