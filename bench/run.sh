@@ -3,7 +3,8 @@
 # them against their peers under the project's Wine environment.
 #   bench/run.sh REPO_ROOT [--only FIGURE] [--soak-minutes N]
 # FIGURE: start-to-window (with the memory after the start, each with and
-# without the skin), cpu-per-audio-second, cell-click-to-sound (with the
+# without the skin, and the floor: bare controls as many as the program's),
+# cpu-per-audio-second, cell-click-to-sound (with the
 # other times to sound), cell-click-block-p99, scaling-10000-clicks,
 # scaling-soak or delete-refill (lists of 2,000 and 20,000 entries). --soak-minutes N adds
 # the long-playback figure (N minutes of sound through a cell; 30 for the usual figure, the default of
@@ -29,12 +30,13 @@ done
 # The build may predate bench/: configure again so that it knows the targets.
 cmake "$build" >/dev/null
 cmake --build "$build" --target soundboard bench_click_window bench_play_block bench_play_for bench_cell_clicks \
-  bench_plain_skin_library bench_delete_refill
+  bench_plain_skin_library bench_delete_refill bench_bare_controls
 
 export SOUNDBOARD_ISOLATED=1
 bench() { scripts/winenv.sh run "$build" python3 "$root/bench/$1" "${@:2}"; }
 places=(--bin "$root/$build/bench" --files "$root/$build/bench-files" --dist "$root/$build/dist")
-start=(--dist "$root/$build/dist" --plain-library "$root/$build/bench/SkinH_EL.dll")
+start=(--dist "$root/$build/dist" --plain-library "$root/$build/bench/SkinH_EL.dll"
+  --bare-controls "$root/$build/bench/bench_bare_controls.exe")
 case $only in
   "")
     bench start_bench.py "${start[@]}"

@@ -5,6 +5,15 @@ copy of the program beside a skinning library that skins nothing). Runs inside
 the Wine environment, like sound_bench.py. Prints one line per figure:
 
   bench <figure> ours=<median> notepad=<median> unit=<unit>
+
+and one line for the floor under the start: the time to the window of
+bench_bare_controls, which creates as many plain controls as the program
+does before its window shows, and nothing else. Under Wine each control costs
+a few requests to Wine's server, and what a request costs depends on the
+machine (far more when its other cores sleep), so that line shows how much of
+a run's start no program with these controls avoids:
+
+  bench start-to-window-floor bare-controls=<median> notepad=<median> unit=s
 """
 import argparse
 import os
@@ -94,6 +103,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dist", required=True)
     parser.add_argument("--plain-library", required=True)
+    parser.add_argument("--bare-controls", required=True)
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="soundboard-start-")
@@ -104,10 +114,12 @@ def main():
         # The first start writes the library; measure the starts after it.
         one_start(["wine", os.path.join(skinned, "soundboard.exe")], "/")
 
-        notepad, ours, unskinned = measure([["wine", "notepad"], ["wine", os.path.join(skinned, "soundboard.exe")],
-                                            ["wine", os.path.join(plain, "soundboard.exe")]], "/")
+        notepad, ours, unskinned, bare = measure([["wine", "notepad"], ["wine", os.path.join(skinned, "soundboard.exe")],
+                                                  ["wine", os.path.join(plain, "soundboard.exe")],
+                                                  ["wine", args.bare_controls]], "/")
         print(f"bench start-to-window ours={ours[0]:.3f} notepad={notepad[0]:.3f} unit=s")
         print(f"bench start-to-window-without-skin ours={unskinned[0]:.3f} notepad={notepad[0]:.3f} unit=s")
+        print(f"bench start-to-window-floor bare-controls={bare[0]:.3f} notepad={notepad[0]:.3f} unit=s")
         print(f"bench memory-after-start ours={ours[1]:.1f} notepad={notepad[1]:.1f} unit=MB")
         print(f"bench memory-after-start-without-skin ours={unskinned[1]:.1f} notepad={notepad[1]:.1f} unit=MB")
     finally:
