@@ -1,5 +1,5 @@
 // The least any program pays to show a window with as many controls as the
-// board's, created before the window shows, as the board creates them: a
+// board's, all created before the window shows, as the board's are: a
 // window of the main window's size with one plain child button for each
 // control of its layout, visible where the board's control is visible at the
 // start (on the window or on the first tab page), hidden otherwise. No fonts,
@@ -15,6 +15,12 @@ namespace {
 
 constexpr char kClassName[] = "bench_bare_controls";
 
+// Closing the window ends the program; the benchmark kills it instead.
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
 void CreatePlainChild(HWND parent, const soundboard::ControlSpec& spec, int id) {
   if (spec.kind == soundboard::ControlKind::OpenFileDialog) return;  // no window of its own
   const bool shownAtStart = spec.visible && (spec.page == soundboard::kOnWindow || spec.page == 0);
@@ -27,7 +33,7 @@ void CreatePlainChild(HWND parent, const soundboard::ControlSpec& spec, int id) 
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = kClassName;
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
