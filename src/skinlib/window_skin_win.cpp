@@ -6,21 +6,20 @@
 #include "skinlib/window_table_win.h"
 
 // The one owner of the skinned windows' lifetime: the creation hook, the
-// per-window property, attaching, letting go at the window's end, and the pin
-// that keeps the library loaded. Painting lives elsewhere (frame_skin_win,
+// window table's entries, attaching, letting go at the window's end, and the
+// pin that keeps the library loaded. Painting lives elsewhere (frame_skin_win,
 // control_skin_win); they only see a window's WindowSkin.
 //
 // What always holds:
-// - A window runs SkinnedWindowProc only if its property holds its
-//   WindowSkin and the window table (window_table_win) finds it: both are
-//   set (and checked) before the procedure is replaced, and all go together
-//   at WM_NCDESTROY, never earlier. The property marks the window as skinned
-//   for anyone who asks the window; the library itself finds a window's
-//   WindowSkin in its table, since under Wine every property read is a round
-//   trip to the server, and the skinned procedure needs it for every message.
+// - A window runs SkinnedWindowProc only if the window table
+//   (window_table_win) finds its WindowSkin: the entry is made (and checked)
+//   before the procedure is replaced, and goes at WM_NCDESTROY, never
+//   earlier. The table is the one record of a skinned window: a window
+//   property would be a second copy of it, and under Wine setting one is a
+//   round trip to the server for every window, most of a start's skin work.
 // - A window's own procedure is kept in its WindowSkin and gets every message
-//   the skin does not answer; a window whose property or subclass cannot be
-//   set keeps its own procedure, unskinned.
+//   the skin does not answer; a window whose entry or subclass cannot be made
+//   keeps its own procedure, unskinned.
 // - Once any window is attached the module is pinned: a procedure of the
 //   library may sit anywhere in a window's chain (the host may subclass the
 //   window again), so the library is never unloaded under it. Nothing is
@@ -30,8 +29,6 @@
 
 namespace soundboard::skinlib {
 namespace {
-
-constexpr char kSkinProperty[] = "SkinH_EL.Window";
 
 HHOOK g_hook = nullptr;
 
@@ -93,15 +90,9 @@ void Attach(HWND hwnd, DWORD style, HWND parent) {
   skin->active = (roles & kRoleFrame) && GetActiveWindow() == hwnd;
   skin->hotButton = skin->trackedButton = kNoCaptionButton;
   skin->defaultButton = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-  // The property first: the skinned procedure finds the window's own
-  // procedure only through it. A window whose property cannot be set keeps
-  // its own procedure and goes unskinned.
-  if (!SetPropA(hwnd, kSkinProperty, skin)) {
-    HeapFree(GetProcessHeap(), 0, skin);
-    return;
-  }
+  // The entry first: the skinned procedure finds the window's own procedure
+  // only through it. A window without one keeps its own procedure.
   if (!AddWindowSkin(hwnd, skin)) {
-    RemovePropA(hwnd, kSkinProperty);
     HeapFree(GetProcessHeap(), 0, skin);
     return;
   }
@@ -110,7 +101,6 @@ void Attach(HWND hwnd, DWORD style, HWND parent) {
                                                            : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc));
   if (!skin->original) {  // not subclassed
     RemoveWindowSkin(hwnd);
-    RemovePropA(hwnd, kSkinProperty);
     HeapFree(GetProcessHeap(), 0, skin);
     return;
   }
@@ -140,11 +130,10 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK SkinnedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowSkin* skin = SkinOf(hwnd);
-  if (!skin) return DefWindowProcW(hwnd, message, wParam, lParam);  // cannot happen: the property outlives the subclass
+  if (!skin) return DefWindowProcW(hwnd, message, wParam, lParam);  // cannot happen: the entry outlives the subclass
   if (message == WM_NCDESTROY) {
     const WindowSkin kept = *skin;
     RemoveWindowSkin(hwnd);
-    RemovePropA(hwnd, kSkinProperty);
     HeapFree(GetProcessHeap(), 0, skin);
     return CallOriginal(kept, hwnd, message, wParam, lParam);
   }

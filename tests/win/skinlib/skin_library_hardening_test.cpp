@@ -1,8 +1,8 @@
 // SkinH_EL.dll in a host that does what hosts do: subclasses a skinned window
 // again and frees the library, or runs short of what the library asks the
-// system for (a window property, the creation hook). The failures are
-// injected through the library's import table, the one seam a closed library
-// offers its host.
+// system for (memory for a window's record, the creation hook). The failures
+// are injected through the library's import table, the one seam a closed
+// library offers its host.
 
 #include <gtest/gtest.h>
 
@@ -47,10 +47,7 @@ HHOOK WINAPI NoHook(int, HOOKPROC, HINSTANCE, DWORD) {
   return nullptr;
 }
 
-BOOL WINAPI NoProperty(HWND, LPCSTR, HANDLE) {
-  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return FALSE;
-}
+LPVOID WINAPI NoMemory(HANDLE, DWORD, SIZE_T) { return nullptr; }
 
 int Attach(AttachRes attach) {
   const std::vector<uint8_t> image = ReadSkinImage(10);
@@ -101,19 +98,23 @@ TEST(SkinLibraryHardening, ReportsFailureWhenTheCreationHookCannotBeSet) {
   EXPECT_NE(Attach(attach), 0) << "with the hook it is";
 }
 
-TEST(SkinLibraryHardening, AWindowWhosePropertyCannotBeSetKeepsItsProcedure) {
+// The library's record of a window (its WindowSkin and the table entry) is
+// made before the window is subclassed: a window it cannot record keeps its
+// own procedure, whether the creation hook or the walk over the windows that
+// exist meets it.
+TEST(SkinLibraryHardening, AWindowWhoseRecordCannotBeMadeKeepsItsProcedure) {
   AttachRes attach = BindSkinLibrary();
   ASSERT_NE(attach, nullptr);
   HMODULE library = GetModuleHandleA("SkinH_EL.dll");
-  void* real = PatchImport(library, "SetPropA", reinterpret_cast<void*>(&NoProperty));
-  ASSERT_NE(real, nullptr) << "the library keeps its per-window state with SetPropA";
+  void* real = PatchImport(library, "HeapAlloc", reinterpret_cast<void*>(&NoMemory));
+  ASSERT_NE(real, nullptr) << "the library takes a window's record from the process heap";
   HWND window = CreateQuittingWindow();  // met by the creation hook (set by the test before)
   Attach(attach);                        // and by the walk over the windows that exist
   PumpMessages();
-  PatchImport(library, "SetPropA", real);
+  PatchImport(library, "HeapAlloc", real);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&QuittingWindowProc))
-      << "not subclassed without its property";
+      << "not subclassed without its record";
   SendMessageA(window, WM_NULL, 0, 0);
   DestroyWindow(window);
   EXPECT_TRUE(QuitPosted()) << "the window's own procedure still ends the program";
