@@ -255,12 +255,22 @@ class ProgramCell:
         shutil.copytree(dist, self.folder, dirs_exist_ok=True)
         shutil.copy(tone, os.path.join(self.folder, self.CELL_FILE))
         before = set(self._windows())
+        # What Wine says of the program is kept, to tell why it showed no window.
+        self.said = tempfile.TemporaryFile(mode="w+", errors="replace")
         self.process = subprocess.Popen(["wine", os.path.join(self.folder, "soundboard.exe")],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=self.said)
         deadline = now() + 60
         while not (new := [w for w in self._windows() if w not in before]):
-            if now() > deadline or self.process.poll() is not None:
-                raise RuntimeError("the program showed no window")
+            status = self.process.poll()
+            if status is not None or now() > deadline:
+                self.said.seek(0)
+                said = self.said.read()[-2000:].strip() or "nothing"
+                why = "in 60 s" if status is None else f"before it ended with status {status}"
+                self.process.kill()
+                self.process.wait(timeout=30)
+                self.said.close()
+                shutil.rmtree(self.folder, ignore_errors=True)
+                raise RuntimeError(f"the program showed no window {why}; Wine said: {said}")
             time.sleep(0.1)
         self.window = new[0]
 
@@ -288,6 +298,7 @@ class ProgramCell:
     def close(self):
         self.process.kill()
         self.process.wait(timeout=30)
+        self.said.close()
         # Wine takes the window down a moment after its process ends: the
         # next program must not find it beside its own.
         deadline = now() + 30
