@@ -47,7 +47,16 @@ HHOOK WINAPI NoHook(int, HOOKPROC, HINSTANCE, DWORD) {
   return nullptr;
 }
 
-LPVOID WINAPI NoMemory(HANDLE, DWORD, SIZE_T) { return nullptr; }
+// The library's heap allocations from the process heap: the first
+// g_allocationsLeft succeed, every later one fails.
+using HeapAllocFunction = LPVOID(WINAPI*)(HANDLE, DWORD, SIZE_T);
+HeapAllocFunction g_realHeapAlloc = nullptr;
+int g_allocationsLeft = 0;
+LPVOID WINAPI RationedHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  if (g_allocationsLeft <= 0) return nullptr;
+  --g_allocationsLeft;
+  return g_realHeapAlloc(heap, flags, bytes);
+}
 
 int Attach(AttachRes attach) {
   const std::vector<uint8_t> image = ReadSkinImage(10);
@@ -98,26 +107,37 @@ TEST(SkinLibraryHardening, ReportsFailureWhenTheCreationHookCannotBeSet) {
   EXPECT_NE(Attach(attach), 0) << "with the hook it is";
 }
 
-// The library's record of a window (its WindowSkin and the table entry) is
-// made before the window is subclassed: a window it cannot record keeps its
-// own procedure, whether the creation hook or the walk over the windows that
-// exist meets it.
+// The library's record of a window is its WindowSkin and its entry in the
+// library's table, both made before the window is subclassed: a window the
+// library cannot record keeps its own procedure, whether the creation hook or
+// the walk over the windows that exist meets it. Run before any window of
+// this process is skinned, so that the first entry needs the table's first
+// allocation: the second case gets a WindowSkin and then no entry.
 TEST(SkinLibraryHardening, AWindowWhoseRecordCannotBeMadeKeepsItsProcedure) {
-  AttachRes attach = BindSkinLibrary();
-  ASSERT_NE(attach, nullptr);
-  HMODULE library = GetModuleHandleA("SkinH_EL.dll");
-  void* real = PatchImport(library, "HeapAlloc", reinterpret_cast<void*>(&NoMemory));
-  ASSERT_NE(real, nullptr) << "the library takes a window's record from the process heap";
-  HWND window = CreateQuittingWindow();  // met by the creation hook (set by the test before)
-  Attach(attach);                        // and by the walk over the windows that exist
-  PumpMessages();
-  PatchImport(library, "HeapAlloc", real);
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&QuittingWindowProc))
-      << "not subclassed without its record";
-  SendMessageA(window, WM_NULL, 0, 0);
-  DestroyWindow(window);
-  EXPECT_TRUE(QuitPosted()) << "the window's own procedure still ends the program";
+  struct Case {
+    const char* missing;
+    int allocationsLeft;
+  };
+  for (const Case& c : {Case{"its WindowSkin", 0}, Case{"its table entry", 1}}) {
+    SCOPED_TRACE(c.missing);
+    AttachRes attach = BindSkinLibrary();
+    ASSERT_NE(attach, nullptr);
+    HMODULE library = GetModuleHandleA("SkinH_EL.dll");
+    g_allocationsLeft = c.allocationsLeft;
+    g_realHeapAlloc = reinterpret_cast<HeapAllocFunction>(
+        PatchImport(library, "HeapAlloc", reinterpret_cast<void*>(&RationedHeapAlloc)));
+    ASSERT_NE(g_realHeapAlloc, nullptr) << "the library takes a window's record from the process heap";
+    HWND window = CreateQuittingWindow();  // met by the creation hook (set by the test before)
+    Attach(attach);                        // and by the walk over the windows that exist
+    PumpMessages();
+    PatchImport(library, "HeapAlloc", reinterpret_cast<void*>(g_realHeapAlloc));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&QuittingWindowProc))
+        << "not subclassed without its record";
+    SendMessageA(window, WM_NULL, 0, 0);
+    DestroyWindow(window);
+    EXPECT_TRUE(QuitPosted()) << "the window's own procedure still ends the program";
+  }
 }
 
 // The host's subclass, installed after the skin's: it passes everything on
