@@ -31,10 +31,12 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 state="$build/winenv"
 mkdir -p "$state"
+here=$(cd "$(dirname "$0")" && pwd)
 
 prefix_name=${SOUNDBOARD_PREFIX:-wineprefix}
 export WINEPREFIX="$build/$prefix_name"
 server_marker="$state/wineserver.$prefix_name.started"
+keeper_pid="$state/desktop_keeper.$prefix_name.pid"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
@@ -115,6 +117,35 @@ ensure_window_management() {
   echo "$managed" >"$marker"
 }
 
+# Wine closes its desktop one second after the last program with a window
+# ends; the next program starts a new one and waits for it, and gets no
+# window at all when that start fails (see desktop_keeper.c). A hidden window
+# of a keeper holds the desktop open while the prefix's server runs. Without
+# a keeper (it did not build or start) everything still runs, as before.
+start_desktop_keeper() {
+  local exe="$state/desktop_keeper.exe" fifo="$state/desktop_keeper.$prefix_name.$$.fifo" line pid
+  if [ ! -f "$exe" ] || [ "$here/desktop_keeper.c" -nt "$exe" ]; then
+    x86_64-w64-mingw32-gcc-posix -O2 -mwindows -o "$exe" "$here/desktop_keeper.c" ||
+      { echo "winenv: the desktop keeper did not build" >&2; return 0; }
+  fi
+  for _ in 1 2 3; do
+    rm -f "$fifo"; mkfifo "$fifo"
+    # Its output is the pipe that says it is ready; Wine's explorer, which it
+    # may start, inherits that and no caller's pipe.
+    wine "$exe" <"/dev/null" >"$fifo" 2>/dev/null &
+    pid=$!
+    if read -r -t 60 line <"$fifo" && [ "$line" = ready ]; then
+      echo "$pid" >"$keeper_pid"
+      rm -f "$fifo"
+      return 0
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -f "$fifo"
+  echo "winenv: no keeper holds Wine's desktop open" >&2
+}
+
 start_all() {
   start_display
   start_pulse
@@ -128,6 +159,7 @@ start_all() {
   # services, device drivers), which inherit its output and outlive it. Start
   # them here, on /dev/null, so that no caller waits on a pipe they hold.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  start_desktop_keeper
   touch "$server_marker"
   started+=(wineserver)
 }
@@ -148,8 +180,8 @@ stop_wineserver() {  # MARKER: ends the wineserver of the prefix it names
   name=${marker#"$state/wineserver."}
   name=${name%.started}
   [ -f "$state/display" ] && export DISPLAY=$(cat "$state/display")
-  WINEPREFIX="$build/$name" wineserver -k 2>/dev/null || true
-  rm -f "$marker"
+  WINEPREFIX="$build/$name" wineserver -k 2>/dev/null || true  # the desktop keeper too
+  rm -f "$marker" "$state/desktop_keeper.$name.pid"
 }
 
 stop_pulse() {
@@ -212,6 +244,7 @@ case "$cmd" in
       # which a benchmark timing the server while idle would see go). It
       # returns at once when the server runs.
       wineserver -p 2>/dev/null || true
+      alive "$keeper_pid" || start_desktop_keeper
     else
       trap stop_started EXIT
       start_all
