@@ -29,3 +29,32 @@ function(soundboard_add_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()
 endfunction()
+
+# The code pages of the systems the program is also tested under, each with
+# the locale that gives it under Wine (scripts/winenv.sh: SOUNDBOARD_LOCALE;
+# the system code page follows the locale there). 936, the code page of a
+# Chinese system, is the one every test runs under.
+set(SOUNDBOARD_OTHER_CODE_PAGES "1252=en_US.UTF-8" "65001=hi_IN.UTF-8")
+
+# soundboard_add_code_page_runs(NAME FILTER gtest-filter)
+# Runs the test NAME again, its cases that FILTER names, under each of the
+# other code pages: NAME_cp1252, NAME_cp65001.
+function(soundboard_add_code_page_runs name)
+  cmake_parse_arguments(T "" "FILTER" "" ${ARGN})
+  if(NOT SOUNDBOARD_WINDOWS)
+    return()
+  endif()
+  get_test_property(${name} TIMEOUT timeout)
+  get_test_property(${name} RESOURCE_LOCK locks)
+  foreach(entry ${SOUNDBOARD_OTHER_CODE_PAGES})
+    string(REPLACE "=" ";" pair ${entry})
+    list(GET pair 0 code_page)
+    list(GET pair 1 locale)
+    add_test(NAME ${name}_cp${code_page} COMMAND ${name} --gtest_filter=${T_FILTER})
+    set_tests_properties(${name}_cp${code_page} PROPERTIES TIMEOUT ${timeout} LABELS code_page
+      ENVIRONMENT "SOUNDBOARD_ISOLATED=1;SOUNDBOARD_LOCALE=${locale};SOUNDBOARD_CODE_PAGE=${code_page}")
+    if(locks)
+      set_tests_properties(${name}_cp${code_page} PROPERTIES RESOURCE_LOCK "${locks}")
+    endif()
+  endforeach()
+endfunction()

@@ -10,7 +10,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
   # running Windows programs and driving them
   wine wine64 fonts-wine fonts-wqy-microhei locales
-  xvfb xdotool x11-utils openbox pulseaudio pulseaudio-utils
+  xvfb xdotool x11-utils openbox pulseaudio pulseaudio-utils fontconfig
   # fixtures, assets and benchmark peers
   sox libsox-fmt-mp3 lame ffmpeg espeak-ng imagemagick mpg123 python3 libxtst6
 )
@@ -61,11 +61,17 @@ if [ -n "$todo" ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $todo >/dev/null
 fi
 
-# Wine needs the Chinese locale to run with code page 936.
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
-  log "generating zh_CN.UTF-8"
-  sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' >> /etc/locale.gen
-  locale-gen >/dev/null
-fi
+# Under Wine the system's code page follows the locale: the Chinese one
+# gives 936, the program's own; the tests also run it under en_US (1252) and
+# hi_IN (65001, a locale without a code page of its own).
+generate=0
+for wanted in zh_CN en_US hi_IN; do
+  if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
+    log "generating $wanted.UTF-8"
+    sed -i "s/^# *\($wanted.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" >> /etc/locale.gen
+    generate=1
+  fi
+done
+if [ "$generate" = 1 ]; then locale-gen >/dev/null; fi
 log "ready"

@@ -13,6 +13,12 @@
 #
 # SOUNDBOARD_ISOLATED=1 (set by the tests) always uses a private Xvfb and a
 # private PulseAudio with a null sink, whose monitor the tests record.
+#
+# SOUNDBOARD_LOCALE (e.g. en_US.UTF-8) runs the command of `run` under that
+# locale instead of the Chinese one: under Wine the system's code page
+# follows the locale (en_US gives 1252, a locale without a code page of its
+# own such as hi_IN gives 65001), so a test sees the program as a user of a
+# system in another language does.
 # Otherwise the caller's DISPLAY and PulseAudio are used when they answer.
 #
 # SOUNDBOARD_PREFIX names another Wine prefix in BUILD_DIR (default
@@ -94,6 +100,41 @@ ensure_prefix() {
   touch "$WINEPREFIX/.soundboard-ready"
 }
 
+# Every Windows, whatever its language, links its user-interface fonts
+# (Tahoma, Microsoft Sans Serif ...) to East Asian fonts for the characters
+# they lack, SimSun (simsun.ttc) among them: on an English Windows a Chinese
+# caption in the default GUI font still shows. A Wine prefix lists the same
+# links (FontLink\SystemLink) but has no SimSun, so outside a Chinese locale
+# such a caption is a row of boxes. The CJK font installed for the prefix,
+# under that file name, and SimSun standing for its family, make the links
+# hold as on Windows.
+ensure_cjk_font_links() {
+  local marker="$WINEPREFIX/.soundboard-cjk-links" font family
+  [ -f "$marker" ] && return
+  font=$(dpkg -L fonts-wqy-microhei 2>/dev/null | grep '\.ttc$' | head -n1)
+  [ -n "$font" ] || return 0
+  family=$(fc-query -i 0 -f '%{family[0]}' "$font" 2>/dev/null || true)
+  [ -n "$family" ] || family="WenQuanYi Micro Hei"
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/simsun.ttc"
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v SimSun /d "$family" /f \
+    >/dev/null 2>&1
+  normal_caption_font
+  touch "$marker"
+}
+
+# Wine draws a linked font in no other weight than its own (Windows makes
+# it bold where the font it stands in for is bold): Chinese in a bold
+# caption font is a row of boxes outside a Chinese locale. The caption font
+# gets the normal weight, as Windows 10 and 11 give it (LOGFONTW's lfWeight,
+# bytes 16 to 19, 400 in place of 700).
+normal_caption_font() {
+  local key='HKCU\Control Panel\Desktop\WindowMetrics' font
+  font=$(wine reg query "$key" /v CaptionFont 2>/dev/null | tr -d '\r' | awk '$1 == "CaptionFont" {print $3}')
+  [ ${#font} -ge 40 ] || return 0
+  wine reg add "$key" /v CaptionFont /t REG_BINARY /d "${font:0:32}90010000${font:40}" /f >/dev/null 2>&1
+}
+
 # Wine's own TrueType fonts (Marlett draws the caption buttons, Tahoma the
 # default dialog font) are not always placed into a new prefix; copy any that
 # are missing from the folder the fonts-wine package installed.
@@ -155,6 +196,7 @@ start_all() {
   # A persistent wineserver makes each later Wine process start quickly.
   wineserver -p
   ensure_window_management
+  ensure_cjk_font_links
   # The first Wine process also starts Wine's own services (explorer,
   # services, device drivers), which inherit its output and outlive it. Start
   # them here, on /dev/null, so that no caller waits on a pipe they hold.
@@ -248,6 +290,9 @@ case "$cmd" in
     else
       trap stop_started EXIT
       start_all
+    fi
+    if [ -n "${SOUNDBOARD_LOCALE:-}" ]; then
+      export LANG=$SOUNDBOARD_LOCALE LC_ALL=$SOUNDBOARD_LOCALE
     fi
     case "$1" in
       *.exe|*.EXE) set -- wine "$@" ;;

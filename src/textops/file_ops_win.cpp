@@ -1,35 +1,37 @@
-// Thin wrappers over the Windows file, private-profile and special-folder
-// services; the rules they apply to texts live in file_ops.cpp.
+// Thin wrappers over the Windows file and special-folder services; the
+// rules they apply to texts live in file_ops.cpp, the profile operations in
+// profile_file_win.cpp. Every path goes to the W service (wide_text_win.h).
 #include <windows.h>
 #include <shlobj.h>
 
 #include <algorithm>
 
 #include "textops/file_ops.h"
+#include "textops/wide_text_win.h"
 
 namespace soundboard {
 
 Text AppDataDirectory() {
-  char folder[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_APPDATA, FALSE)) return Text();
-  return WithTrailingBackslash(folder);
+  wchar_t folder[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathW(nullptr, folder, CSIDL_APPDATA, FALSE)) return Text();
+  return WithTrailingBackslash(TextFromWide(folder));
 }
 
 bool FileExists(const Text& path) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path.c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(WideFromText(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
 }
 
 bool SetAttributes(const Text& path, uint32_t attributes) {
-  return SetFileAttributesA(path.c_str(), attributes & kSettableAttributes) != 0;
+  return SetFileAttributesW(WideFromText(path).c_str(), attributes & kSettableAttributes) != 0;
 }
 
 ByteBlock ReadWholeFile(const Text& path) {
   if (path.empty()) return ByteBlock();
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(WideFromText(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return ByteBlock();
   ByteBlock content;
@@ -67,9 +69,10 @@ bool WriteWholeFile(const Text& path, std::initializer_list<std::span<const uint
   if (path.empty()) return false;
   // Windows refuses to open a read-only file for writing; Wine grants it to a
   // process whose Unix user may write anyway (root), so ask first.
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  const std::wstring widePath = WideFromText(path);
+  DWORD attributes = GetFileAttributesW(widePath.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
   for (std::span<const uint8_t> block : blocks) {
@@ -80,24 +83,6 @@ bool WriteWholeFile(const Text& path, std::initializer_list<std::span<const uint
   }
   if (!CloseHandle(file)) ok = false;
   return ok;
-}
-
-Text ReadProfileValue(const Text& file, const Text& section, const Text& key) {
-  Text trimmedFile = TrimProfileArgument(file);
-  Text trimmedSection = TrimProfileArgument(section);
-  Text trimmedKey = TrimProfileArgument(key);
-  if (trimmedFile.empty() || trimmedSection.empty() || trimmedKey.empty()) return Text();
-  Text value(kProfileValueBuffer, '\0');
-  DWORD length = GetPrivateProfileStringA(trimmedSection.c_str(), trimmedKey.c_str(), "", value.data(),
-                                          kProfileValueBuffer, trimmedFile.c_str());
-  value.resize(length);
-  return value;
-}
-
-bool WriteProfileValue(const Text& file, const Text& section, const Text& key, const Text& value) {
-  // c_str() is never null: an empty text goes over as "", which the service
-  // takes as a value, not as "delete the key" or "delete the section".
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != 0;
 }
 
 }  // namespace soundboard
