@@ -11,15 +11,28 @@
 #include "skin/skin_library_win.h"
 #include "skin/skin_set.h"
 #include "sound/system_audio_stream.h"
+#include "textops/wide_text_win.h"
 
 namespace soundboard {
 namespace {
 
+// The executable's full path, however long (a folder may be nested deeper
+// than MAX_PATH characters allow).
+std::wstring ModulePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (length < path.size() || path.size() >= 32768) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 void FixProgramDirectory() {
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
-  SetProgramDirectory(ProgramDirectoryFromModulePath(std::string_view(path, length)));
-  SetCurrentDirectoryA(ProgramDirectory().c_str());
+  SetProgramDirectory(ProgramDirectoryFromModulePath(TextFromWide(ModulePath())));
+  SetCurrentDirectoryW(WideFromText(ProgramDirectory()).c_str());
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include "app/product.h"
+#include "textops/wide_text_win.h"
 
 namespace soundboard {
 
 void FailFatally(const char* message) {
-  MessageBoxA(nullptr, message, kProductName, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+  MessageBoxW(nullptr, WideFromText(message).c_str(), WideFromText(kProductName).c_str(),
+              MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
   ExitProcess(static_cast<UINT>(-1));
 }
 

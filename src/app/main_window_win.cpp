@@ -2,16 +2,21 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "app/jpeg_bitmap_win.h"
 #include "app/whole_window_show_win.h"
 #include "app/window_subclass_win.h"
+#include "textops/wide_text_win.h"
 
 namespace soundboard {
 namespace {
 
-constexpr char kWindowClass[] = "SoundboardMainWindow";
+// The window and its controls are Unicode windows: their texts are the
+// program's texts in UTF-16 (wide_text_win.h), shown the same on every system.
+constexpr wchar_t kWindowClass[] = L"SoundboardMainWindow";
 constexpr int kFirstControlId = 1000;  // clear of IDOK and IDCANCEL
 
 COLORREF ToColorRef(Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
@@ -37,13 +42,13 @@ DWORD ControlStyle(const ControlSpec& spec) {
   return style;
 }
 
-const char* ControlClass(ControlKind kind) {
+const wchar_t* ControlClass(ControlKind kind) {
   switch (kind) {
-    case ControlKind::PushButton: return "BUTTON";
+    case ControlKind::PushButton: return L"BUTTON";
     case ControlKind::TransparentLabel:
-    case ControlKind::PictureBox: return "STATIC";
-    case ControlKind::ListBox: return "LISTBOX";
-    case ControlKind::TabControl: return WC_TABCONTROLA;
+    case ControlKind::PictureBox: return L"STATIC";
+    case ControlKind::ListBox: return L"LISTBOX";
+    case ControlKind::TabControl: return WC_TABCONTROLW;
     case ControlKind::OpenFileDialog: break;
   }
   return nullptr;
@@ -70,18 +75,18 @@ bool MainWindow::Create(HINSTANCE instance) {
   INITCOMMONCONTROLSEX common = {sizeof(common), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
 
-  WNDCLASSEXA windowClass = {};
+  WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
-  windowClass.hIcon = static_cast<HICON>(LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON,
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON,
       GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
-  windowClass.hIconSm = static_cast<HICON>(LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON,
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON,
       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  if (!RegisterClassExA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
   const WindowSpec& spec = MainWindowSpec();
   // Centred for the design size; each quotient truncates towards zero.
@@ -90,14 +95,14 @@ bool MainWindow::Create(HINSTANCE instance) {
   // No WS_CLIPCHILDREN: the transparent labels show the window's own
   // background, which is only there if the window paints beneath them.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  hwnd_ = CreateWindowExA(0, kWindowClass, std::string(spec.title).c_str(), style, left, top, spec.width,
+  hwnd_ = CreateWindowExW(0, kWindowClass, WideFromText(spec.title).c_str(), style, left, top, spec.width,
                           spec.height, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
   if (!CreateControls(instance)) {
     // A window without one of its controls is no start-up window at all. It
     // goes without its WM_DESTROY handling, which would post the quit message
     // (and that would close the fatal error box at once).
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
     controls_.clear();
@@ -125,27 +130,28 @@ bool MainWindow::CreateControls(HINSTANCE instance) {
 }
 
 bool MainWindow::CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE instance, int id) {
-  const char* windowClass = ControlClass(spec.kind);
+  const wchar_t* windowClass = ControlClass(spec.kind);
   if (!windowClass) return true;  // the open-file dialog is a component without a window
-  HWND control = CreateWindowExA(ControlExStyle(spec.kind), windowClass, spec.caption.c_str(), ControlStyle(spec),
+  HWND control = CreateWindowExW(ControlExStyle(spec.kind), windowClass, WideFromText(spec.caption).c_str(),
+                                 ControlStyle(spec),
                                  spec.x, spec.y, spec.width, spec.height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   if (!control) return false;
   controls_[spec.name] = control;
   specs_[control] = &spec;
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.font)), FALSE);
 
   if (spec.kind == ControlKind::TransparentLabel || spec.kind == ControlKind::PictureBox) {
     SubclassWindow(control, OnStaticControlMessage, this);
   }
   if (spec.kind == ControlKind::PictureBox) {
     banner_ = LoadBannerBitmap(instance);
-    SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
+    SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
     // A bitmap static sizes itself to its picture; keep the laid-out size.
     SetWindowPos(control, nullptr, 0, 0, spec.width, spec.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (spec.kind == ControlKind::ListBox) {
-    const LRESULT usual = SendMessageA(control, LB_GETITEMHEIGHT, 0, 0);
-    SendMessageA(control, LB_SETITEMHEIGHT, 0, MAKELPARAM(usual + 1, 0));
+    const LRESULT usual = SendMessageW(control, LB_GETITEMHEIGHT, 0, 0);
+    SendMessageW(control, LB_SETITEMHEIGHT, 0, MAKELPARAM(usual + 1, 0));
   }
   return true;
 }
@@ -153,21 +159,21 @@ bool MainWindow::CreateControl(const ControlSpec& spec, HWND parent, HINSTANCE i
 void MainWindow::SetUpTabControl(HWND tab) {
   int index = 0;
   for (std::string_view title : TabPageTitles()) {
-    std::string text(title);
-    TCITEMA item = {};
+    std::wstring text = WideFromText(title);
+    TCITEMW item = {};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
-    SendMessageA(tab, TCM_INSERTITEMA, index++, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(tab, TCM_INSERTITEMW, index++, reinterpret_cast<LPARAM>(&item));
   }
-  SendMessageA(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(0, TabHeaderHeight()));
-  SendMessageA(tab, TCM_SETCURSEL, 0, 0);
+  SendMessageW(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(0, TabHeaderHeight()));
+  SendMessageW(tab, TCM_SETCURSEL, 0, 0);
   SubclassWindow(tab, OnTabControlMessage, this);
   // The header tooltip is a top-level window that the tab control makes
   // owned by MainWindow (and destroys itself). Under Wine a window whose
   // owned popup lies above it stays out of the always-on-top band: the popup
   // is moved into the band instead, and "置顶" would do nothing. Owned by no
   // window, the tooltip still shows for the headers.
-  SetWindowLongPtrA(reinterpret_cast<HWND>(SendMessageA(tab, TCM_GETTOOLTIPS, 0, 0)), GWLP_HWNDPARENT, 0);
+  SetWindowLongPtrW(reinterpret_cast<HWND>(SendMessageW(tab, TCM_GETTOOLTIPS, 0, 0)), GWLP_HWNDPARENT, 0);
 }
 
 HFONT MainWindow::FontFor(const FontSpec& font) {
@@ -175,9 +181,9 @@ HFONT MainWindow::FontFor(const FontSpec& font) {
   auto [entry, added] = fonts_.try_emplace({font.face, font.pixelHeight}, nullptr);
   if (added) {
     // A negative height asks for the character height, without internal leading.
-    entry->second = CreateFontA(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+    entry->second = CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_DONTCARE, std::string(font.face).c_str());
+                                DEFAULT_PITCH | FF_DONTCARE, WideFromText(font.face).c_str());
   }
   return entry->second;
 }
@@ -222,12 +228,12 @@ const ControlSpec* MainWindow::SpecOf(HWND control) const {
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
   return self->HandleMessage(hwnd, message, wParam, lParam);
 }
 
@@ -290,7 +296,7 @@ LRESULT MainWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       hwnd_ = nullptr;
       break;
   }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 bool MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -333,24 +339,18 @@ LRESULT MainWindow::OnListBoxColour(HDC dc) {
   return reinterpret_cast<LRESULT>(listBackground_);
 }
 
-// Every page header shows the product's name as its tooltip.
+// Every page header shows the product's name as its tooltip. The tooltip
+// asks in UTF-16, as the tab control and the window are Unicode windows.
 bool MainWindow::OnNotify(LPARAM lParam) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
-  if (header->code == TTN_GETDISPINFOA) {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-    info->lpszText = const_cast<char*>(MainWindowSpec().title.data());
-    return true;
-  }
-  if (header->code == TTN_GETDISPINFOW) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-    const std::string_view title = MainWindowSpec().title;
-    const int length = MultiByteToWideChar(CP_ACP, 0, title.data(), static_cast<int>(title.size()), info->szText,
-                                           ARRAYSIZE(info->szText) - 1);
-    info->szText[length] = L'\0';
-    info->lpszText = info->szText;
-    return true;
-  }
-  return false;
+  if (header->code != TTN_GETDISPINFOW) return false;
+  auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+  const std::wstring title = WideFromText(MainWindowSpec().title);
+  const size_t length = std::min(title.size(), std::size(info->szText) - 1);
+  title.copy(info->szText, length);
+  info->szText[length] = L'\0';
+  info->lpszText = info->szText;
+  return true;
 }
 
 bool MainWindow::OnSetCursor(HWND control) {

@@ -22,16 +22,16 @@ bool IsCloseKey(const MSG& message, HWND mainWindow) {
 
 void RunMessageLoop(HWND mainWindow) {
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (IsWindow(mainWindow)) {
       if (IsCloseKey(message, mainWindow)) {
-        SendMessageA(mainWindow, WM_CLOSE, 0, 0);
+        SendMessageW(mainWindow, WM_CLOSE, 0, 0);
         continue;
       }
-      if (IsDialogMessageA(mainWindow, &message)) continue;
+      if (IsDialogMessageW(mainWindow, &message)) continue;
     }
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
 }
 

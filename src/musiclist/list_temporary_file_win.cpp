@@ -1,6 +1,7 @@
 #include "musiclist/list_temporary_file_win.h"
 
 #include "musiclist/list_temporary_file.h"
+#include "textops/wide_text_win.h"
 
 namespace soundboard {
 
@@ -9,8 +10,8 @@ Text NewTemporaryFileBeside(const Text& file, DWORD& error) {
   const DWORD first = GetTickCount() ^ (GetCurrentProcessId() << 4);
   for (DWORD n = 0; n <= 0xFFFF; ++n) {
     const Text temporary = JoinTexts({folder, TemporaryFileName(first + n)});
-    HANDLE handle =
-        CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(WideFromText(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       CloseHandle(handle);
       return temporary;
@@ -22,19 +23,21 @@ Text NewTemporaryFileBeside(const Text& file, DWORD& error) {
 }
 
 void RemoveStaleTemporaryFiles(const Text& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(JoinTexts({folder, "mus*.tmp"}).c_str(), &found);
+  const std::wstring wideFolder = WideFromText(folder);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((wideFolder + L"mus*.tmp").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryFileName(found.cFileName)) {
-      DeleteFileA(JoinTexts({folder, found.cFileName}).c_str());
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryFileName(TextFromWide(found.cFileName))) {
+      DeleteFileW((wideFolder + found.cFileName).c_str());
     }
-  } while (FindNextFileA(search, &found));
+  } while (FindNextFileW(search, &found));
   FindClose(search);
 }
 
 bool FlushToDisk(const Text& file) {
-  HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(WideFromText(file).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   bool flushed = FlushFileBuffers(handle);
   return CloseHandle(handle) && flushed;

@@ -2,12 +2,14 @@
 
 #include <functional>
 
+#include "musiclist/list_file_content_win.h"
 #include "musiclist/list_temporary_file.h"
 #include "musiclist/list_temporary_file_win.h"
 #include "musiclist/music_list_ini.h"
 #include "musiclist/music_list_lock_win.h"
 #include "musiclist/music_list_text.h"
 #include "textops/file_ops.h"
+#include "textops/wide_text_win.h"
 
 namespace soundboard {
 namespace {
@@ -23,11 +25,12 @@ enum class ListFileState { kRead, kMissing, kFolder, kUnreadable };
 class HeldListFile {
  public:
   explicit HeldListFile(const Text& file) {
-    handle_ = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+    const std::wstring path = WideFromText(file);
+    handle_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
-      DWORD attributes = GetFileAttributesA(file.c_str());
+      DWORD attributes = GetFileAttributesW(path.c_str());
       state_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ListFileState::kMissing
                : attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
                    ? ListFileState::kFolder
@@ -78,13 +81,13 @@ class HeldListFile {
 // writes and closes it in that instant is written over (copies of this
 // program wait on MusicListLock instead).
 bool TakeListFilePlace(const Text& file, const Text& temporary, HeldListFile& held) {
-  if (held.State() == ListFileState::kMissing) {
-    return MoveFileExA(temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH);
-  }
+  const std::wstring from = WideFromText(temporary);
+  const std::wstring to = WideFromText(file);
+  if (held.State() == ListFileState::kMissing) return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
   DWORD kept = held.Attributes() & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-  if (!SetFileAttributesA(temporary.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL)) return false;
+  if (!SetFileAttributesW(from.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL)) return false;
   held.Release();
-  return MoveFileExA(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 // Writes the list file's new content at path: a new, empty temporary file,
@@ -113,7 +116,7 @@ bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ListFileWriter
     return write(file, true);
   }
   bool replaced = write(temporary, false) && FlushToDisk(temporary) && TakeListFilePlace(file, temporary, held);
-  if (!replaced) DeleteFileA(temporary.c_str());
+  if (!replaced) DeleteFileW(WideFromText(temporary).c_str());
   return replaced;
 }
 
@@ -166,8 +169,11 @@ void MusicListIni::RemoveMusicEntry(const Text& name, MusicListView& list) {
       if (held.State() == ListFileState::kUnreadable) return;
       // A folder is left as it is, and gives the list an empty one.
       if (held.State() != ListFileState::kFolder) {
-        ByteBlock content = ListFileWithoutEntry(held.Content(), entryLine);
-        ReplaceWholeFile(file_, held, [&](const Text& target, bool) { return writer_(target, content); });
+        // A damaged file (its text does not come back as the same bytes) is
+        // left as it is, and so is the list, as for a file that cannot be read.
+        const std::optional<ByteBlock> content = ListFileWithoutEntry(held.Content(), entryLine);
+        if (!content) return;
+        ReplaceWholeFile(file_, held, [&](const Text& target, bool) { return writer_(target, *content); });
       }
     }
     names = MusicNamesAfterDeletion(ReadListText());
@@ -184,7 +190,7 @@ void MusicListIni::ReloadMusicList(MusicListView& list) { list.Refill(MusicNames
 Text MusicListIni::ReadListText() {
   MusicListLock lock(file_);
   if (!lock.Owned()) return Text();
-  return BytesToText(ReadWholeFile(file_));
+  return ListFileText(ReadWholeFile(file_));
 }
 
 void LoadMusicList(MusicListView& list) { MusicListIni().LoadMusicList(list); }

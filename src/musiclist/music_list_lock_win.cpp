@@ -1,5 +1,7 @@
 #include "musiclist/music_list_lock_win.h"
 
+#include "textops/wide_text_win.h"
+
 namespace soundboard {
 namespace {
 
@@ -13,7 +15,7 @@ Text MutexNameFor(const Text& file) {
 }  // namespace
 
 MusicListLock::MusicListLock(const Text& file) {
-  mutex_ = CreateMutexA(nullptr, FALSE, MutexNameFor(file).c_str());
+  mutex_ = CreateMutexW(nullptr, FALSE, WideFromText(MutexNameFor(file)).c_str());
   if (!mutex_) return;
   DWORD waited = WaitForSingleObject(mutex_, kWaitMs);
   owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;

@@ -25,11 +25,4 @@ std::vector<Text> MusicNamesAfterDeletion(std::string_view fileText) {
 
 Text MusicEntryLine(std::string_view name, std::string_view path) { return JoinTexts({name, "=", path, "\r\n"}); }
 
-ByteBlock ListFileWithoutEntry(const ByteBlock& content, std::string_view entryLine) {
-  Text text = BytesToText(content);
-  ByteBlock rewritten = TextToBytes(ReplaceText(text, entryLine, ""));
-  rewritten.insert(rewritten.end(), content.begin() + static_cast<std::ptrdiff_t>(text.size()), content.end());
-  return rewritten;
-}
-
 }  // namespace soundboard

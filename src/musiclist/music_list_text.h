@@ -24,9 +24,4 @@ std::vector<Text> MusicNamesAfterDeletion(std::string_view fileText);
 // The line that the profile writer gives an entry: name=path CR LF.
 Text MusicEntryLine(std::string_view name, std::string_view path);
 
-// The list file's content with every copy of entryLine removed from its text
-// (exact bytes, anywhere). The text ends at the first zero byte; everything
-// from that byte on is kept as it is, so a damaged file loses nothing more.
-ByteBlock ListFileWithoutEntry(const ByteBlock& content, std::string_view entryLine);
-
 }  // namespace soundboard

@@ -39,10 +39,10 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
   return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-HMODULE LoadLibraryQuietly(const char* path) {
+HMODULE LoadLibraryQuietly(const wchar_t* path) {
   DWORD previous = 0;
   const bool set = SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
-  HMODULE module = LoadLibraryA(path);
+  HMODULE module = LoadLibraryW(path);
   if (set) SetThreadErrorMode(previous, nullptr);
   return module;
 }

@@ -32,9 +32,9 @@ namespace soundboard {
 // nullptr when it is not there.
 HMODULE LoadSystemLibrary(const wchar_t* name);
 
-// LoadLibraryA(path), standard search order included, without the system's
+// LoadLibraryW(path), standard search order included, without the system's
 // error box for a file that is no loadable library (the calling thread's
 // error mode only, not the process's).
-HMODULE LoadLibraryQuietly(const char* path);
+HMODULE LoadLibraryQuietly(const wchar_t* path);
 
 }  // namespace soundboard

@@ -10,6 +10,7 @@
 #include "skin/skin_images_win.h"
 #include "skin/skin_library_file.h"
 #include "textops/file_ops.h"
+#include "textops/wide_text_win.h"
 
 namespace soundboard {
 namespace {
@@ -35,8 +36,8 @@ SkinLibraryBinding& Binding() {
 SkinAttachEntry BoundEntry(const Text& programFolder) {
   SkinLibraryBinding& binding = Binding();
   if (binding.attach) return binding.attach;
-  HMODULE module = LoadLibraryQuietly(SkinLibraryPath(programFolder).c_str());
-  if (!module) module = LoadLibraryQuietly(kSkinLibraryFileName);
+  HMODULE module = LoadLibraryQuietly(WideFromText(SkinLibraryPath(programFolder)).c_str());
+  if (!module) module = LoadLibraryQuietly(WideFromText(kSkinLibraryFileName).c_str());
   if (module) {
     if (FARPROC entry = GetProcAddress(module, kSkinLibraryExport)) {
       binding.module = module;
@@ -61,13 +62,15 @@ void SetSkinInstallHookForTests(SkinInstallHook hook) { g_installHook = hook; }
 void InstallSkinLibrary(const Text& folder) {
   const Text path = SkinLibraryPath(folder);
   if (FileExists(path)) return;
-  const Text directory = folder + "\\";  // the library's own folder, also for "C:" and ""
-  char temporary[MAX_PATH] = {};
-  if (!GetTempFileNameA(directory.c_str(), kSkinLibraryTemporaryPrefix, 0, temporary)) return;  // created, empty
-  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const std::wstring directory = WideFromText(folder + "\\");  // the library's own folder, also for "C:" and ""
+  wchar_t temporary[MAX_PATH] = {};
+  if (!GetTempFileNameW(directory.c_str(), WideFromText(kSkinLibraryTemporaryPrefix).c_str(), 0, temporary)) {
+    return;  // else created, empty
+  }
+  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    DeleteFileA(temporary);
+    DeleteFileW(temporary);
     return;
   }
   std::span<const uint8_t> rest = SkinLibraryImage();
@@ -85,8 +88,8 @@ void InstallSkinLibrary(const Text& folder) {
   written = written && FlushFileBuffers(file);
   if (!CloseHandle(file)) written = false;
   if (written && g_installHook && !g_installHook(SkinLibraryImage().size() + 1)) return;  // between write and move
-  if (!written || !MoveFileExA(temporary, path.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(temporary);  // a full disk, or another copy's file stands already
+  if (!written || !MoveFileExW(temporary, WideFromText(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(temporary);  // a full disk, or another copy's file stands already
     return;
   }
   SetAttributes(path, FILE_ATTRIBUTE_HIDDEN);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "textops/wide_text_win.h"
+
 namespace soundboard {
 namespace {
 
@@ -73,7 +75,7 @@ void SetChunkReadHookForTests(ChunkReadHook hook) { g_chunkReadHook = hook; }
 std::unique_ptr<SoundFile> SoundFile::Open(const std::string& path) {
   // FILE_SHARE_READ only: the open fails while another handle may write, and
   // no handle opened later through Windows can write to the file.
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE handle = CreateFileW(WideFromText(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   // Names such as "CON" or a pipe open as devices, whose reads may block.

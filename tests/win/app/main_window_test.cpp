@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/layout.h"
+#include "textops/wide_text_win.h"
 
 namespace soundboard {
 namespace {
@@ -44,12 +45,22 @@ std::string ClassOf(HWND hwnd) {
   return name;
 }
 
-LOGFONTA FontOf(HWND hwnd) {
-  LOGFONTA font = {};
-  auto handle = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
-  GetObjectA(handle ? handle : GetStockObject(SYSTEM_FONT), sizeof(font), &font);
+// The window's text as the program's text: asked in UTF-16, as every system
+// keeps it whatever its code page (this test also runs under others).
+std::string TextOf(HWND hwnd) {
+  wchar_t text[512] = {};
+  GetWindowTextW(hwnd, text, 512);
+  return TextFromWide(text);
+}
+
+LOGFONTW FontOf(HWND hwnd) {
+  LOGFONTW font = {};
+  auto handle = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  GetObjectW(handle ? handle : GetStockObject(SYSTEM_FONT), sizeof(font), &font);
   return font;
 }
+
+std::string FaceOf(HWND hwnd) { return TextFromWide(FontOf(hwnd).lfFaceName); }
 
 TEST_F(MainWindowTest, IsCreatedHiddenAndCentredForItsDesignSize) {
   RECT outer;
@@ -60,9 +71,7 @@ TEST_F(MainWindowTest, IsCreatedHiddenAndCentredForItsDesignSize) {
   EXPECT_EQ(outer.right - outer.left, 722);
   EXPECT_EQ(outer.bottom - outer.top, 468);
 
-  char title[64] = {};
-  GetWindowTextA(window_.Handle(), title, sizeof(title));
-  EXPECT_STREQ(title, "舞台音效板");
+  EXPECT_EQ(TextOf(window_.Handle()), "舞台音效板");
   const LONG style = GetWindowLongA(window_.Handle(), GWL_STYLE);
   EXPECT_TRUE(style & WS_CAPTION);
   EXPECT_TRUE(style & WS_SYSMENU);
@@ -94,10 +103,8 @@ TEST_F(MainWindowTest, EveryControlHasItsKindPlaceAndCaption) {
       EXPECT_EQ(place.top, spec.y);
       EXPECT_EQ(place.right - place.left, spec.width);
       EXPECT_EQ(place.bottom - place.top, spec.height);
-      char caption[256] = {};
-      GetWindowTextA(control, caption, sizeof(caption));
       if (spec.kind == ControlKind::PushButton || spec.kind == ControlKind::TransparentLabel) {
-        EXPECT_EQ(caption, spec.caption);
+        EXPECT_EQ(TextOf(control), spec.caption);
       }
       const std::string expectedClass = spec.kind == ControlKind::PushButton ? "Button"
                                         : spec.kind == ControlKind::ListBox  ? "ListBox"
@@ -226,8 +233,8 @@ TEST_F(MainWindowTest, TheListBoxHasItsColoursFontAndEntryHeight) {
   EXPECT_EQ(fill.lbColor, RGB(255, 255, 255));
   DeleteDC(dc);
 
-  const LOGFONTA font = FontOf(list);
-  EXPECT_STREQ(font.lfFaceName, "宋体");
+  const LOGFONTW font = FontOf(list);
+  EXPECT_EQ(FaceOf(list), "宋体");
   EXPECT_EQ(font.lfHeight, -16);
   EXPECT_EQ(font.lfWeight, FW_NORMAL);
   EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
@@ -262,7 +269,7 @@ TEST_F(MainWindowTest, LabelsDrawOnlyTheirTextInTheirColour) {
     if (c.height == 0) {
       EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), GetStockObject(DEFAULT_GUI_FONT));
     } else {
-      EXPECT_STREQ(FontOf(label).lfFaceName, "宋体");
+      EXPECT_EQ(FaceOf(label), "宋体");
       EXPECT_EQ(FontOf(label).lfHeight, c.height);
     }
     EXPECT_FALSE(GetWindowLongA(label, GWL_STYLE) & WS_TABSTOP);
@@ -274,33 +281,35 @@ TEST_F(MainWindowTest, TabControlHasFivePagesWithTheFirstCurrent) {
   ASSERT_EQ(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0), 5);
   const char* titles[] = {"首页", "第二页", "第三页", "第四页", "第五页"};
   for (int i = 0; i < 5; ++i) {
-    char text[32] = {};
-    TCITEMA item = {};
+    wchar_t text[32] = {};
+    TCITEMW item = {};
     item.mask = TCIF_TEXT;
     item.pszText = text;
-    item.cchTextMax = sizeof(text);
-    SendMessageA(tab, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
-    EXPECT_STREQ(text, titles[i]);
+    item.cchTextMax = 32;
+    SendMessageW(tab, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(TextFromWide(text), titles[i]);
   }
   EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 0);
   RECT header = {};
   SendMessageA(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&header));
   EXPECT_EQ(header.bottom - header.top, 20);
-  EXPECT_STREQ(FontOf(tab).lfFaceName, "宋体");
+  EXPECT_EQ(FaceOf(tab), "宋体");
   EXPECT_EQ(FontOf(tab).lfHeight, -19);
   const LONG style = GetWindowLongA(tab, GWL_STYLE);
   EXPECT_TRUE(style & TCS_TOOLTIPS);
   EXPECT_TRUE(style & TCS_FOCUSNEVER);
   EXPECT_FALSE(style & WS_TABSTOP);
 
-  // Every header's tooltip is the product's name.
-  NMTTDISPINFOA info = {};
-  info.hdr.hwndFrom = reinterpret_cast<HWND>(SendMessageA(tab, TCM_GETTOOLTIPS, 0, 0));
-  info.hdr.code = TTN_GETDISPINFOA;
+  // Every header's tooltip is the product's name. The tooltip of a Unicode
+  // tab control asks for it in UTF-16.
+  EXPECT_EQ(SendMessageW(tab, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(window_.Handle()), NF_QUERY), NFR_UNICODE);
+  NMTTDISPINFOW info = {};
+  info.hdr.hwndFrom = reinterpret_cast<HWND>(SendMessageW(tab, TCM_GETTOOLTIPS, 0, 0));
+  info.hdr.code = TTN_GETDISPINFOW;
   info.hdr.idFrom = 3;
-  SendMessageA(window_.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(window_.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
   ASSERT_NE(info.lpszText, nullptr);
-  EXPECT_STREQ(info.lpszText, "舞台音效板");
+  EXPECT_EQ(TextFromWide(info.lpszText), "舞台音效板");
 }
 
 TEST_F(MainWindowTest, BoundHandlersRunOnTheirEventOnly) {

@@ -11,6 +11,7 @@
 
 #include "../textops/temp_folder_win.h"
 #include "list_box_window_win.h"
+#include "textops/wide_text_win.h"
 
 namespace soundboard {
 namespace {
@@ -78,9 +79,10 @@ std::optional<Text> ChooseWith(OpenFileDialog& chooser, HWND owner, Shown* shown
     Sleep(200);           // let the dialog finish its own set-up
     shown->opened = true;
     shown->fileName = WindowText(FileNameControl(dialog));
-    char folder[MAX_PATH] = {};
-    SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
-    shown->folder = folder;
+    // The dialog of GetOpenFileNameW answers in UTF-16.
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    shown->folder = TextFromWide(folder);
     shown->fileType = WindowText(GetDlgItem(dialog, kFileTypeCombo));
     HWND readOnly = GetDlgItem(dialog, kReadOnlyBox);
     shown->readOnlyBoxVisible = readOnly && IsWindowVisible(readOnly);
@@ -93,7 +95,7 @@ std::optional<Text> ChooseWith(OpenFileDialog& chooser, HWND owner, Shown* shown
 }
 
 void TypeAndOpen(HWND dialog, const std::string& path) {
-  SetWindowTextA(FileNameControl(dialog), path.c_str());
+  SetWindowTextW(FileNameControl(dialog), WideFromText(path).c_str());
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
 
@@ -138,6 +140,50 @@ TEST(OpenFileDialog, ChoosesOneFileAndOffersItAgainNextTime) {
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, other);
   EXPECT_EQ(dialog.LastPath(), other);
+}
+
+// A name that GBK cannot write comes back as the program's texts write it
+// (in GB 18030's four bytes), whole.
+TEST(OpenFileDialog, NamesBeyondGbkComeBackWhole) {
+  TempFolder folder;
+  const std::wstring korean = WideFromText(folder.path()) + L"\\\uAC00\xD83D\xDE00.mp3";  // 가😀.mp3
+  HANDLE file = CreateFileW(korean.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  ListBoxWindow owner;
+  OpenFileDialog dialog(owner.parent());
+
+  Shown shown;
+  const Text path = folder.path() + "\\\x82\x37\xCF\x35\x94\x39\xFC\x36.mp3";
+  std::optional<Text> chosen = ChooseWith(dialog, owner.parent(), &shown, [&](HWND d) { TypeAndOpen(d, path); });
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, path);
+  EXPECT_EQ(WideFromText(*chosen), korean);
+}
+
+// A path is at most 259 bytes long, as on a system whose code page is 936:
+// one of fewer characters but more bytes is as if nothing had been chosen.
+TEST(OpenFileDialog, PathsLongerThanTheTextsHoldAreNotTaken) {
+  TempFolder folder;
+  std::string path = folder.path();
+  for (int level = 0; level < 3; ++level) {
+    path += "\\" + std::string(40 * 2, '\0');
+    for (size_t i = path.size() - 80; i < path.size(); i += 2) path.replace(i, 2, "\xD2\xF4");  // 音
+    ASSERT_TRUE(CreateDirectoryW(WideFromText(path).c_str(), nullptr));
+  }
+  path += "\\song.mp3";
+  ASSERT_GT(path.size(), 259u);
+  ASSERT_LT(WideFromText(path).size(), size_t(MAX_PATH));
+  HANDLE file = CreateFileW(WideFromText(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  ListBoxWindow owner;
+  OpenFileDialog dialog(owner.parent());
+
+  Shown shown;
+  EXPECT_EQ(ChooseWith(dialog, owner.parent(), &shown, [&](HWND d) { TypeAndOpen(d, path); }), std::nullopt);
+  EXPECT_TRUE(shown.opened);
+  EXPECT_EQ(dialog.LastPath(), "");
 }
 
 }  // namespace
