@@ -19,6 +19,12 @@ import unittest
 
 TITLE = "舞台音效板"
 DIST = os.environ.get("SOUNDBOARD_DIST", "")
+# The locale the Wine environment runs this test under (scripts/winenv.sh):
+# the system's code page follows it, 936 for the Chinese one.
+LOCALE = os.environ.get("SOUNDBOARD_LOCALE") or "zh_CN.UTF-8"
+CHINESE_LOCALE = "zh_CN.UTF-8"
+# The system's open-file dialog has the title of the system's language.
+OPEN_DIALOG_TITLE = "打开" if LOCALE.startswith("zh_") else "Open"
 RATE = 48000
 CHANNELS = 2
 # Goertzel power (tone_power) above which a tone counts as heard in a 50 ms
@@ -34,8 +40,12 @@ def xdotool(*args, check=True):
 
 
 def visible_windows(title=TITLE):
-    out = xdotool("search", "--onlyvisible", "--name", f"^{title}$", check=False)
-    return [int(w) for w in out.split()]
+    """The visible X windows whose title is title. Wine gives a window's
+    title in UTF-8 (_NET_WM_NAME), which xdotool's search does not read, and
+    in the program's locale (WM_NAME), which holds no Chinese outside a
+    Chinese one: so every visible window's name is asked for."""
+    out = xdotool("search", "--onlyvisible", "--name", ".", check=False)
+    return [int(w) for w in out.split() if xdotool("getwindowname", w, check=False).rstrip("\n") == title]
 
 
 class Geometry:
@@ -60,18 +70,21 @@ def screen_size():
 
 
 class Program:
-    """One copy of the program, started from a folder of its own."""
+    """One copy of the program, started from a folder of its own, under the
+    locale of the test run or the one given."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, locale=None):
         self.folder = folder
         self.exe = os.path.join(folder, "soundboard.exe")
+        self.locale = locale or LOCALE
         self.process = None
         self.window = None
 
     def start(self, timeout=60):
         known = set(visible_windows())
+        environment = dict(os.environ, LANG=self.locale, LC_ALL=self.locale)
         self.process = subprocess.Popen(["wine", self.exe], cwd="/", stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL, env=environment)
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             new = [w for w in visible_windows() if w not in known]
@@ -235,8 +248,16 @@ class Recorder:
         return loud * window_ms / 1000.0
 
 
-def gbk(text):
-    return text.encode("gbk")
+def program_text(text):
+    """text as the program's texts hold it: GBK, and GB 18030's four bytes
+    for a character GBK has none for."""
+    return text.encode("gb18030")
+
+
+def _from_inspector(hex_text):
+    """A text the inspector printed (its UTF-8, in hex, "-" when empty) as the
+    program's text."""
+    return b"" if hex_text == "-" else program_text(bytes.fromhex(hex_text).decode("utf-8"))
 
 
 class Inspector:
@@ -293,17 +314,16 @@ class Inspector:
             pending += chunk
 
     def controls(self):
-        """(class, caption bytes, left, top, width, height, visible) of the window and each control."""
+        """(class, caption as the program's text, left, top, width, height, visible) of the window and each control."""
         rows = []
         for line in self._run("controls"):
             cls, caption, *numbers = line.split()
-            text = b"" if caption == "-" else bytes.fromhex(caption)
-            rows.append((cls, text, *map(int, numbers)))
+            rows.append((cls, _from_inspector(caption), *map(int, numbers)))
         return rows
 
     def control_centre(self, caption):
         for row in self.controls()[1:]:
-            if row[1] == gbk(caption) and row[6]:
+            if row[1] == program_text(caption) and row[6]:
                 return row[2] + row[4] // 2, row[3] + row[5] // 2
         raise LookupError(f"no visible control captioned {caption}")
 
@@ -313,7 +333,7 @@ class Inspector:
         items = []
         for line in lines[1:]:
             text, *rect = line.split()
-            items.append((b"" if text == "-" else bytes.fromhex(text), tuple(map(int, rect))))
+            items.append((_from_inspector(text), tuple(map(int, rect))))
         return int(lines[0]), items
 
     def items(self):
@@ -329,11 +349,11 @@ class Inspector:
                 return None, None
             raise
         cls, text = lines[0].split()
-        return cls, b"" if text == "-" else bytes.fromhex(text)
+        return cls, _from_inspector(text)
 
     def put_on_clipboard(self, text):
         """Puts text on the Windows clipboard of the prefix, for a paste."""
-        self._run("clip " + gbk(text).hex())
+        self._run("clip " + text.encode("utf-8").hex())
 
     def window_enabled(self):
         """False while a modal dialog holds the program's window disabled."""
@@ -347,14 +367,14 @@ class Inspector:
             if str(error).endswith("error 3"):
                 return None
             raise
-        return [b"" if w == "-" else bytes.fromhex(w) for w in lines]
+        return [_from_inspector(w) for w in lines]
 
     def stack(self):
         """(title bytes, always on top, foreground) of each visible top-level window, topmost first."""
         rows = []
         for line in self._run("stack"):
             title, on_top, foreground = line.split()
-            rows.append((b"" if title == "-" else bytes.fromhex(title), on_top == "1", foreground == "1"))
+            rows.append((_from_inspector(title), on_top == "1", foreground == "1"))
         return rows
 
 

@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import (RATE, Inspector, Program, ProgramTestCase, Recorder, app_data_folder, click_at, copy_dist, gbk,
+from harness import (RATE, Inspector, Program, ProgramTestCase, Recorder, app_data_folder, click_at, copy_dist, program_text,
                      make_tone, show_music_panel, wait_until, windows_path)
 
 # The board's 49 cells, row by row: the file each plays, or None for 暂停,
@@ -69,7 +69,7 @@ class SoundBoardTest(ProgramTestCase):
         entry = make_tone(os.path.join(cls.fixtures, "entry.mp3"), ENTRY_TONE, TONE_SECONDS)
         cls.ini = os.path.join(app_data_folder(), "music.ini")
         with open(cls.ini, "wb") as f:
-            f.write(gbk("[音乐]\r\nentry=") + gbk(windows_path(entry)) + b"\r\n")
+            f.write(program_text("[音乐]\r\nentry=") + program_text(windows_path(entry)) + b"\r\n")
         cls.addClassCleanup(os.unlink, cls.ini)
         cls.inspector = Inspector()
         cls.program = Program(cls.folder)

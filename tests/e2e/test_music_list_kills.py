@@ -15,7 +15,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import gbk, windows_path
+from harness import program_text, windows_path
 
 ENTRIES = 2000
 ROUNDS = 5
@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def music_list(entries):
     lines = "".join(f"entry{i:04d}=D:\\Music\\Album {i // 12:03d}\\entry{i:04d}.mp3\r\n" for i in range(entries))
-    return gbk("[音乐]\r\n" + lines)
+    return program_text("[音乐]\r\n" + lines)
 
 
 class KilledWhileStoringTest(unittest.TestCase):

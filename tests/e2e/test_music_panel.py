@@ -10,11 +10,11 @@ import tempfile
 import time
 import unittest
 
-from harness import (RATE, Inspector, ProgramTestCase, Recorder, app_data_folder, click_at, gbk, make_tone,
-                     show_music_panel, tone_power, wait_for_window, wait_gone, wait_until, windows_path, xdotool)
+from harness import (CHINESE_LOCALE, LOCALE, OPEN_DIALOG_TITLE, RATE, Inspector, Program, ProgramTestCase, Recorder,
+                     app_data_folder, click_at, make_tone, own_dist, program_text, show_music_panel, tone_power,
+                     wait_for_window, wait_gone, wait_until, windows_path, xdotool)
 
-DIALOG_TITLE = "打开"
-HEADER = gbk("[音乐]") + b"\r\n"
+HEADER = program_text("[音乐]") + b"\r\n"
 
 
 class MusicPanelTest(ProgramTestCase):
@@ -60,7 +60,7 @@ class MusicPanelTest(ProgramTestCase):
             f.write(HEADER + b"".join(name + b"=" + path + b"\r\n" for name, path in entries))
 
     def entry(self, name, unix_path):
-        return gbk(name), gbk(windows_path(unix_path))
+        return program_text(name), program_text(windows_path(unix_path))
 
     def click(self, caption, count=1):
         click_at(*self.inspector.control_centre(caption), count=count)
@@ -74,7 +74,7 @@ class MusicPanelTest(ProgramTestCase):
     def open_dialog(self):
         """Opens the dialog and waits until its file name box takes keys."""
         self.click("添加")
-        dialog = wait_for_window(DIALOG_TITLE)
+        dialog = wait_for_window(OPEN_DIALOG_TITLE)
         xdotool("windowfocus", "--sync", dialog)
         wait_until(lambda: (self.inspector.focus()[0] or "").lower() == "edit",
                    what="the keyboard focus in the dialog's file name box")
@@ -91,7 +91,7 @@ class MusicPanelTest(ProgramTestCase):
         else:
             self.inspector.put_on_clipboard(path)
             xdotool("key", "ctrl+v")
-        wait_until(lambda: self.inspector.focus()[1] == gbk(path), timeout=10,
+        wait_until(lambda: self.inspector.focus()[1] == program_text(path), timeout=10,
                    what=f"{path} in the file name box")
 
     def add(self, unix_path):
@@ -199,12 +199,94 @@ class MusicPanelTest(ProgramTestCase):
     def test_a_name_with_a_5c_trail_byte_is_listed_whole(self):
         self.launch()
         self.add(self.chinese)
-        self.wait_for_items([gbk("運")])
+        self.wait_for_items([program_text("運")])
+
+    def test_a_list_written_on_a_chinese_system_is_listed_played_and_deleted(self):
+        """music.ini as a copy of the program on a system of code page 936
+        wrote it, its names and paths GBK bytes: the same list, sound and
+        Delete whatever the system's code page."""
+        low = shutil.copy(self.low, os.path.join(self.fixtures, "低音.mp3"))
+        self.write_ini(self.entry("運", self.chinese), self.entry("低音", low))
+        self.launch()
+        self.wait_for_items([program_text("運"), program_text("低音")])
+        with Recorder() as recorder:
+            self.click_item(1, count=2)
+            recorder.wait_for_tone(440, 0.5)
+        self.click_item(0)
+        self.click("删除")
+        self.wait_for_items([program_text("低音")], "the list after Delete")
+        self.assertEqual(self.read_ini(), HEADER + b"=".join(self.entry("低音", low)) + b"\r\n")
+
+    def test_a_name_beyond_gbk_is_stored_played_and_deleted(self):
+        """A file name GBK has no bytes for (Korean, an emoji) is kept in
+        music.ini as GB 18030 writes it: listed, played and deleted like any."""
+        korean = shutil.copy(self.high, os.path.join(self.fixtures, "가😀.mp3"))
+        self.launch()
+        self.add(korean)
+        self.wait_for_items([program_text("가😀")])
+        self.assertEqual(self.read_ini(), HEADER + b"=".join(self.entry("가😀", korean)) + b"\r\n")
+        with Recorder() as recorder:
+            self.click_item(0, count=2)
+            recorder.wait_for_tone(1760, 0.4)
+        self.click_item(0)
+        self.click("删除")
+        self.wait_for_items([], "the list after Delete")
+        self.assertEqual(self.read_ini(), HEADER)
+
+    def test_a_list_written_under_one_code_page_is_read_the_same_under_another(self):
+        """What the program writes on this system a copy on a system of
+        another code page lists, plays and deletes the same: one of code page
+        936, or, where this is 936, one of 1252."""
+        other = "en_US.UTF-8" if LOCALE.startswith("zh_") else CHINESE_LOCALE
+        korean = shutil.copy(self.high, os.path.join(self.fixtures, "가.mp3"))
+        program = self.launch()
+        self.add(korean)
+        self.add(self.chinese)
+        self.wait_for_items([program_text("가"), program_text("運")])
+        program.key("Escape")
+        self.assertEqual(program.wait(), 0)
+        self.assertEqual(self.read_ini(), HEADER + b"=".join(self.entry("가", korean)) + b"\r\n" +
+                         b"=".join(self.entry("運", self.chinese)) + b"\r\n")
+
+        elsewhere = Program(own_dist(), other)
+        self.programs.append(elsewhere)
+        elsewhere.start()
+        show_music_panel(elsewhere, self.inspector)
+        self.wait_for_items([program_text("가"), program_text("運")])
+        with Recorder() as recorder:
+            self.click_item(0, count=2)
+            recorder.wait_for_tone(1760, 0.4)
+        self.click_item(1)
+        self.click("删除")
+        self.wait_for_items([program_text("가")], "the list after Delete")
+        self.assertEqual(self.read_ini(), HEADER + b"=".join(self.entry("가", korean)) + b"\r\n")
+
+    def test_a_list_saved_as_unicode_by_a_text_editor_keeps_its_form(self):
+        """A text editor may save music.ini as UTF-16 or as UTF-8 with a
+        byte-order mark: an Add writes into it in that form, and a Delete of
+        that entry leaves it as it was."""
+        for encoding, mark in (("utf-16-le", b"\xff\xfe"), ("utf-8", b"\xef\xbb\xbf")):
+            with self.subTest(encoding=encoding):
+                lines = "[音乐]\r\n低=" + windows_path(self.low) + "\r\n"
+                original = mark + lines.encode(encoding)
+                with open(self.ini, "wb") as f:
+                    f.write(original)
+                program = self.launch()
+                self.wait_for_items([program_text("低")])
+                self.add(self.wave)
+                self.wait_for_items([program_text("低"), b"intro"])
+                self.wait_for_ini(mark + (lines + "intro=" + windows_path(self.wave) + "\r\n").encode(encoding))
+                self.click_item(1)
+                self.click("删除")
+                self.wait_for_items([program_text("低")], "the list after Delete")
+                self.assertEqual(self.read_ini(), original)
+                program.key("Escape")
+                self.assertEqual(program.wait(), 0)
 
     def test_after_a_restart_the_list_comes_back_in_file_order(self):
         with open(self.ini, "wb") as f:
-            f.write(HEADER + b"b=C:\\b.mp3\r\na=C:\\a.mp3\r\n=C:\\x.mp3\r\nc=\r\nd=e=f\r\n\r\n" + gbk("運=D:\\運.mp3") + b"\r\n")
-        expected = [b"b", b"a", b"", b"d", gbk("運")]
+            f.write(HEADER + b"b=C:\\b.mp3\r\na=C:\\a.mp3\r\n=C:\\x.mp3\r\nc=\r\nd=e=f\r\n\r\n" + program_text("運=D:\\運.mp3") + b"\r\n")
+        expected = [b"b", b"a", b"", b"d", program_text("運")]
         program = self.launch()
         self.assertEqual(self.inspector.items(), expected, "the list is filled before the window shows")
         program.key("Escape")

@@ -8,12 +8,11 @@ import struct
 import subprocess
 import unittest
 
-from harness import (TITLE, Inspector, ProgramTestCase, click_at, copy_dist, gbk, show_music_panel, visible_windows,
-                     wait_for_window, wait_gone, wait_until, xdotool)
+from harness import (OPEN_DIALOG_TITLE, TITLE, Inspector, ProgramTestCase, click_at, copy_dist, program_text,
+                     show_music_panel, visible_windows, wait_for_window, wait_gone, wait_until, xdotool)
 
 LIBRARY = "SkinH_EL.dll"
 LIBRARY_BYTES = 88576
-DIALOG_TITLE = "打开"
 SKINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "skins")
 ROLES = ["caption_active", "caption_inactive", "caption_text", "caption_text_inactive", "frame",
          "window_face", "button_face", "button_hot", "button_pressed", "button_border"]
@@ -88,7 +87,7 @@ class SkinFatalErrorTest(ProgramTestCase):
         text = b" ".join(box)
         self.assertIn(b"SkinH_EL.dll", text)
         self.assertIn(b"SkinH_AttachRes", text)
-        self.assertIn(gbk("找不到"), text)
+        self.assertIn(program_text("找不到"), text)
         geometry = program.geometry()
         self.assertLess(geometry.width, 722, "the window that shows is the error box")
         self.assertEqual(len(visible_windows(TITLE)), 1, "the main window never appears")
@@ -147,7 +146,7 @@ class SkinLookTest(ProgramTestCase):
         caption = wait_until(painted_caption, what="the caption painted")
         frame = program.pixel(1, geometry.height // 2)
         inspector = Inspector()
-        button = next(r for r in inspector.controls() if r[1] == gbk("拉伸窗口"))
+        button = next(r for r in inspector.controls() if r[1] == program_text("拉伸窗口"))
         x, y = button[2] - geometry.x, button[3] - geometry.y
         face = program.pixel(x + 4, y + button[5] * 3 // 4)
         background = program.pixel(x + 4, y - 4)
@@ -163,7 +162,7 @@ class SkinLookTest(ProgramTestCase):
         inspector = Inspector()
         show_music_panel(program, inspector)  # 添加 lies in the music panel
         click_at(*inspector.control_centre("添加"))
-        dialog = wait_for_window(DIALOG_TITLE)
+        dialog = wait_for_window(OPEN_DIALOG_TITLE)
         out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(dialog)], capture_output=True,
                              text=True, check=True).stdout
         width = int(dict(line.split("=") for line in out.split())["WIDTH"])

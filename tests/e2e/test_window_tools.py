@@ -6,7 +6,7 @@ import re
 import subprocess
 import unittest
 
-from harness import (Inspector, ProgramTestCase, WindowManager, click_at, gbk, screen_size, visible_windows,
+from harness import (Inspector, ProgramTestCase, WindowManager, click_at, program_text, screen_size, visible_windows,
                      wait_until)
 
 DESIGN_WIDTH, HEIGHT = 722, 468
@@ -44,11 +44,11 @@ class WindowToolsTest(ProgramTestCase):
         return self.inspector.stack()
 
     def board_state(self):
-        return next(row for row in self.stack() if row[0] == gbk("舞台音效板"))
+        return next(row for row in self.stack() if row[0] == program_text("舞台音效板"))
 
     def board_is_above_other(self):
         titles = [row[0] for row in self.stack()]
-        return titles.index(gbk("舞台音效板")) < titles.index(OTHER_TITLE.encode())
+        return titles.index(program_text("舞台音效板")) < titles.index(OTHER_TITLE.encode())
 
     def test_widths_one_click_after_another_keep_height_and_corner(self):
         program = self.launch()

@@ -1,6 +1,8 @@
 // Reads the program's window from the outside, as an accessibility tool
 // would, for the end-to-end tests: where its controls are and what its list
-// box holds. Texts are printed as hex bytes (GBK), one record per line.
+// box holds. Texts are asked in UTF-16, which crosses process boundaries
+// intact whatever the code page of either process, and printed as the hex
+// bytes of their UTF-8, one record per line.
 //
 //   window_inspector.exe controls   class caption-hex left top width height visible
 //   window_inspector.exe items      selection, then per item: text-hex and its
@@ -10,8 +12,8 @@
 //   window_inspector.exe focus      the class and text-hex of the window
 //                                   that has the keyboard focus in the
 //                                   foreground window (exit 3 when none has it)
-//   window_inspector.exe clip HEX   puts the text (bytes in hex, ANSI code
-//                                   page) on the clipboard, for a paste
+//   window_inspector.exe clip HEX   puts the text (its UTF-8 in hex) on the
+//                                   clipboard, for a paste
 //   window_inspector.exe message    the texts of the visible message box, one
 //                                   text-hex per line (exit 3 when none shows)
 //   window_inspector.exe stack      the visible top-level windows, topmost first:
@@ -41,10 +43,28 @@ std::string Hex(const std::string& bytes) {
   return out.empty() ? "-" : out;
 }
 
-std::string TextOf(HWND hwnd) {
-  char text[512] = {};
-  GetWindowTextA(hwnd, text, sizeof(text));
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  std::string text(wide.size() * 3, '\0');
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), text.data(), int(text.size()), nullptr, nullptr);
+  text.resize(length > 0 ? size_t(length) : 0);
   return text;
+}
+
+// The window's text as the system keeps it.
+std::string TextOf(HWND hwnd) {
+  wchar_t text[512] = {};
+  GetWindowTextW(hwnd, text, 512);
+  return Utf8(text);
+}
+
+// The text the window holds now, as it answers WM_GETTEXT (an edit box's
+// typed text is not what the system keeps as its window text).
+std::string CurrentTextOf(HWND hwnd) {
+  std::wstring wide(size_t(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  wide.resize(size_t(SendMessageW(hwnd, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()))));
+  return Utf8(wide);
 }
 
 BOOL CALLBACK PrintControl(HWND hwnd, LPARAM) {
@@ -72,14 +92,9 @@ int PrintItems(HWND window) {
   std::printf("%ld\n", static_cast<long>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
   const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    // Asked in UTF-16, which crosses process boundaries intact, then
-    // turned into the ANSI code page's bytes.
     std::wstring wide(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
-    std::string text(wide.size() * 2, '\0');
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text.data(), static_cast<int>(text.size()),
-                                           nullptr, nullptr);
-    text.resize(length > 0 ? length - 1 : 0);
+    wide.resize(size_t(SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()))));
+    const std::string text = Utf8(wide);
     RECT r = {};
     SendMessageA(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
     MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
@@ -119,10 +134,10 @@ BOOL CALLBACK PrintTopLevel(HWND hwnd, LPARAM) {
 int PutOnClipboard(const std::string& hex) {
   std::string text;
   for (size_t i = 0; i + 1 < hex.size(); i += 2) text.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  const int wideLength = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size_t(wideLength) * sizeof(wchar_t));
   if (!memory) return 2;
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, static_cast<wchar_t*>(GlobalLock(memory)), wideLength);
+  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, static_cast<wchar_t*>(GlobalLock(memory)), wideLength);
   GlobalUnlock(memory);
   if (!OpenClipboard(nullptr)) {
     GlobalFree(memory);
@@ -143,13 +158,7 @@ int PrintFocus() {
   if (!GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info) || !info.hwndFocus) return 3;
   char windowClass[64] = {};
   GetClassNameA(info.hwndFocus, windowClass, sizeof(windowClass));
-  // Asked in UTF-16, which crosses process boundaries intact.
-  std::wstring wide(size_t(SendMessageW(info.hwndFocus, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
-  SendMessageW(info.hwndFocus, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()));
-  std::string text(wide.size() * 2, '\0');
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text.data(), int(text.size()), nullptr, nullptr);
-  text.resize(length > 0 ? length - 1 : 0);
-  std::printf("%s %s\n", windowClass, Hex(text).c_str());
+  std::printf("%s %s\n", windowClass, Hex(CurrentTextOf(info.hwndFocus)).c_str());
   return 0;
 }
 
