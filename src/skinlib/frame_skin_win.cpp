@@ -215,7 +215,7 @@ LRESULT PrintFrame(const WindowSkin& skin, HWND hwnd, HDC dc, LPARAM flags) {
     if (layout.width > 0 && layout.height > 0) DrawFrame(dc, hwnd, skin, layout);
   }
   const LPARAM rest = flags & ~(PRF_NONCLIENT | PRF_CHECKVISIBLE);
-  return rest ? CallOriginal(skin, hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), rest) : 0;
+  return rest ? CallOriginal(skin.original, hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), rest) : 0;
 }
 
 // WM_SETTEXT and WM_SETICON draw the classic caption straight away; with
@@ -223,7 +223,7 @@ LRESULT PrintFrame(const WindowSkin& skin, HWND hwnd, HDC dc, LPARAM flags) {
 LRESULT WithoutRedraw(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const bool visible = IsWindowVisible(hwnd);
   if (visible) DefWindowProcW(hwnd, WM_SETREDRAW, FALSE, 0);
-  const LRESULT result = CallOriginal(skin, hwnd, message, wParam, lParam);
+  const LRESULT result = CallOriginal(skin.original, hwnd, message, wParam, lParam);
   if (visible) {
     DefWindowProcW(hwnd, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -271,7 +271,7 @@ bool HandleFrameMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam
       return true;
     case WM_NCACTIVATE:
       skin.active = wParam != 0;
-      result = CallOriginal(skin, hwnd, message, wParam, -1);  // -1: the system leaves the caption alone
+      result = CallOriginal(skin.original, hwnd, message, wParam, -1);  // -1: the system leaves the caption alone
       PaintFrame(hwnd, skin);
       return true;
     case WM_SETTEXT:
@@ -283,7 +283,7 @@ bool HandleFrameMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam
       result = 0;
       return true;
     case WM_NCHITTEST: {
-      result = CallOriginal(skin, hwnd, message, wParam, lParam);
+      result = CallOriginal(skin.original, hwnd, message, wParam, lParam);
       const int8_t button = ButtonAt(hwnd, PointOf(lParam));
       if (button != kNoCaptionButton) {
         result = kHitCodes[button];
