@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "skinlib/gdi_win.h"
+#include "skinlib/redraw_off_win.h"
 #include "skinlib/skin_theme_win.h"
 #include "skinlib/window_table_win.h"
 
@@ -328,6 +329,13 @@ bool HandleListBoxMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPar
   if (message == WM_NCPAINT) {
     result = 0;
     return PaintListFrame(hwnd);
+  }
+  if (message == WM_NCMOUSEMOVE || message == WM_NCMOUSELEAVE) {
+    // A visual style's scroll bar lights up under the pointer; the skin's
+    // stays as it is.
+    if (GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) return false;  // not the skin's to draw
+    result = CallWithRedrawOff(skin.original, hwnd, message, wParam, lParam);
+    return true;
   }
   if (!MayDrawScrollBar(message)) return false;
   result = CallOriginal(skin.original, hwnd, message, wParam, lParam);
