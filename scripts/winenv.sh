@@ -158,6 +158,21 @@ ensure_window_management() {
   echo "$managed" >"$marker"
 }
 
+# The end-to-end tests' prefix wears the visual style that Wine puts in every
+# prefix, switched on as a Windows with visual styles has it: the skin must
+# keep its own look over the style's (tests/e2e/test_skin.py checks that it is
+# on). Wine 8 switches it on in a prefix it makes; this does not depend on
+# that. Colour and size stay the style's own.
+ensure_visual_style() {
+  local marker="$WINEPREFIX/.soundboard-visual-style"
+  local key='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager'
+  [ "$prefix_name" = wineprefix-e2e ] || return 0
+  [ -f "$marker" ] && return
+  wine reg add "$key" /v DllName /d 'C:\windows\resources\themes\light\light.msstyles' /f >/dev/null 2>&1
+  wine reg add "$key" /v ThemeActive /d 1 /f >/dev/null 2>&1
+  touch "$marker"
+}
+
 # Wine closes its desktop one second after the last program with a window
 # ends; the next program starts a new one and waits for it, and gets no
 # window at all when that start fails (see desktop_keeper.c). A hidden window
@@ -196,6 +211,7 @@ start_all() {
   # A persistent wineserver makes each later Wine process start quickly.
   wineserver -p
   ensure_window_management
+  ensure_visual_style
   ensure_cjk_font_links
   # The first Wine process also starts Wine's own services (explorer,
   # services, device drivers), which inherit its output and outlive it. Start

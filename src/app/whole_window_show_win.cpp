@@ -1,23 +1,9 @@
 #include "app/whole_window_show_win.h"
 
+#include "platform/off_screen_bitmap_win.h"
+
 namespace soundboard {
 namespace {
-
-// A 32-bit top-down bitmap of its own memory. Unlike a bitmap compatible
-// with the screen, making and selecting it asks nothing of the display
-// (under Wine each such bitmap costs trips to the server, and a picture is
-// made for every control). At least 1 x 1.
-HBITMAP CreateOffScreenBitmap(int width, int height) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width > 0 ? width : 1;
-  info.bmiHeader.biHeight = -(height > 0 ? height : 1);
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
 
 // A memory DC with an off-screen bitmap of its own.
 class Canvas {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "skinlib/gdi_win.h"
+#include "skinlib/redraw_off_win.h"
 #include "skinlib/skin_theme_win.h"
 #include "skinlib/window_table_win.h"
 
@@ -229,7 +230,7 @@ bool IsSystemBrush(HBRUSH brush) {
 // that the program gave (not a system colour, not the hollow brush) is kept
 // whole.
 LRESULT AnswerColour(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT given = CallOriginal(skin, hwnd, message, wParam, lParam);
+  const LRESULT given = CallOriginal(skin.original, hwnd, message, wParam, lParam);
   auto brush = reinterpret_cast<HBRUSH>(given);
   const bool hollow = brush == GetStockObject(HOLLOW_BRUSH);
   if (brush && !hollow && !IsSystemBrush(brush)) return given;
@@ -262,7 +263,7 @@ void TurnOwnerDrawOnceShown(HWND button) {
 bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_CREATE:
-      result = CallOriginal(skin, hwnd, message, wParam, lParam);
+      result = CallOriginal(skin.original, hwnd, message, wParam, lParam);
       TurnOwnerDrawOnceShown(hwnd);
       return true;
     // The ways a hidden button comes into view, and its paint as the last
@@ -298,7 +299,7 @@ bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPara
         return false;
       }
       skin.defaultButton = type == BS_DEFPUSHBUTTON;
-      result = CallOriginal(skin, hwnd, message, (wParam & ~BS_TYPEMASK) | BS_OWNERDRAW, lParam);
+      result = CallOriginal(skin.original, hwnd, message, (wParam & ~BS_TYPEMASK) | BS_OWNERDRAW, lParam);
       if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
       return true;
     }
@@ -306,7 +307,7 @@ bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPara
       // An owner-drawn button takes the second press of a double click for a
       // double click and sends no click; a push button takes it for a press.
       // Two quick clicks on a skinned button are two clicks, as before.
-      result = CallOriginal(skin, hwnd, WM_LBUTTONDOWN, wParam, lParam);
+      result = CallOriginal(skin.original, hwnd, WM_LBUTTONDOWN, wParam, lParam);
       return true;
     case WM_GETDLGCODE:  // what the dialog manager asks of a push button
       result = DLGC_BUTTON | (skin.defaultButton ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
@@ -316,7 +317,7 @@ bool HandleButtonMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPara
       return true;
     case WM_SETTEXT:
     case WM_ENABLE:
-      result = CallOriginal(skin, hwnd, message, wParam, lParam);
+      result = CallOriginal(skin.original, hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, FALSE);
       return true;
     default:
@@ -329,8 +330,15 @@ bool HandleListBoxMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wPar
     result = 0;
     return PaintListFrame(hwnd);
   }
+  if (message == WM_NCMOUSEMOVE || message == WM_NCMOUSELEAVE) {
+    // A visual style's scroll bar lights up under the pointer; the skin's
+    // stays as it is.
+    if (GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) return false;  // not the skin's to draw
+    result = CallWithRedrawOff(skin.original, hwnd, message, wParam, lParam);
+    return true;
+  }
   if (!MayDrawScrollBar(message)) return false;
-  result = CallOriginal(skin, hwnd, message, wParam, lParam);
+  result = CallOriginal(skin.original, hwnd, message, wParam, lParam);
   PaintListFrame(hwnd);
   return true;
 }
@@ -366,7 +374,7 @@ bool HandleContainerMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wP
   switch (message) {
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      const WindowSkin* button = item->CtlType == ODT_BUTTON ? SkinOf(item->hwndItem) : nullptr;
+      const WindowSkin* button = item->CtlType == ODT_BUTTON ? FindWindowSkin(item->hwndItem) : nullptr;
       if (!button || !(button->roles & kRoleButton)) return false;
       DrawButton(*item, *button);
       result = TRUE;

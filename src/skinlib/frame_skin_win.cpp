@@ -1,12 +1,16 @@
 #include "skinlib/frame_skin_win.h"
 
 #include "skinlib/gdi_win.h"
+#include "skinlib/redraw_off_win.h"
 #include "skinlib/skin_theme_win.h"
+#include "skinlib/window_table_win.h"
 
 namespace soundboard::skinlib {
 namespace {
 
-constexpr UINT kThemeCaptionMessage = 0xAE;  // the visual styles' own caption and frame drawing
+// Undocumented: a visual style's requests to draw the caption and the frame,
+// which the default procedure answers with the style's own.
+constexpr UINT kThemeCaptionMessage = 0xAE;
 constexpr UINT kThemeFrameMessage = 0xAF;
 constexpr DWORD kNonClientRenderingPolicy = 2;  // DWMWA_NCRENDERING_POLICY
 constexpr int kNonClientRenderingDisabled = 1;  // DWMNCRP_DISABLED
@@ -215,20 +219,15 @@ LRESULT PrintFrame(const WindowSkin& skin, HWND hwnd, HDC dc, LPARAM flags) {
     if (layout.width > 0 && layout.height > 0) DrawFrame(dc, hwnd, skin, layout);
   }
   const LPARAM rest = flags & ~(PRF_NONCLIENT | PRF_CHECKVISIBLE);
-  return rest ? CallOriginal(skin, hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), rest) : 0;
+  return rest ? CallOriginal(skin.original, hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), rest) : 0;
 }
 
-// WM_SETTEXT and WM_SETICON draw the classic caption straight away; with
-// the window's redraw switched off they cannot, and the skin repaints.
-LRESULT WithoutRedraw(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const bool visible = IsWindowVisible(hwnd);
-  if (visible) DefWindowProcW(hwnd, WM_SETREDRAW, FALSE, 0);
-  const LRESULT result = CallOriginal(skin, hwnd, message, wParam, lParam);
-  if (visible) {
-    DefWindowProcW(hwnd, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-  }
-  return result;
+// The frame painted again once the window's own procedure has had a
+// message: the window may have ended, and its record with it, or lost its
+// frame (minimised, say).
+void RepaintFrame(HWND hwnd) {
+  const WindowSkin* skin = FindWindowSkin(hwnd);
+  if (skin && FrameApplies(hwnd)) PaintFrame(hwnd, *skin);
 }
 
 void RunCaptionButton(HWND hwnd, int8_t button) {
@@ -263,6 +262,8 @@ bool HandleFrameMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam
   if (!FrameApplies(hwnd)) return false;
   switch (message) {
     case WM_NCPAINT:
+    case kThemeCaptionMessage:
+    case kThemeFrameMessage:
       PaintFrame(hwnd, skin);
       result = 0;
       return true;
@@ -270,39 +271,67 @@ bool HandleFrameMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam
       result = PrintFrame(skin, hwnd, reinterpret_cast<HDC>(wParam), lParam);
       return true;
     case WM_NCACTIVATE:
+      // -1 asks the default procedure to leave the frame as it is; with a
+      // visual style it is ignored, and only the redraw switched off keeps
+      // the style's caption off the screen.
       skin.active = wParam != 0;
-      result = CallOriginal(skin, hwnd, message, wParam, -1);  // -1: the system leaves the caption alone
-      PaintFrame(hwnd, skin);
+      result = CallWithRedrawOff(skin.original, hwnd, message, wParam, -1);
+      RepaintFrame(hwnd);
       return true;
-    case WM_SETTEXT:
-    case WM_SETICON:
-      result = WithoutRedraw(skin, hwnd, message, wParam, lParam);
+    case WM_SETTEXT:  // the default procedure paints the caption with the new title
+    case WM_SETICON:  // or the new icon
+      result = CallWithRedrawOff(skin.original, hwnd, message, wParam, lParam);
+      RepaintFrame(hwnd);
       return true;
-    case kThemeCaptionMessage:
-    case kThemeFrameMessage:
-      result = 0;
+    case WM_NCMOUSEMOVE: {  // a visual style's default procedure hot-tracks its caption buttons
+      const int8_t button = ButtonAt(hwnd, PointOf(lParam));
+      const bool changed = button != skin.hotButton;
+      if (changed) {
+        skin.hotButton = button;
+        TRACKMOUSEEVENT leave = {sizeof(leave), TME_LEAVE | TME_NONCLIENT, hwnd, 0};
+        TrackMouseEvent(&leave);
+      }
+      result = CallWithRedrawOff(skin.original, hwnd, message, wParam, lParam);
+      if (changed) RepaintFrame(hwnd);
+      return true;
+    }
+    case WM_NCMOUSELEAVE: {  // and draws the hot one back to normal
+      const bool changed = skin.hotButton != kNoCaptionButton;
+      skin.hotButton = kNoCaptionButton;
+      result = CallWithRedrawOff(skin.original, hwnd, message, wParam, lParam);
+      if (changed) RepaintFrame(hwnd);
+      return true;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: {
+      const int8_t button = ButtonOfHitCode(wParam);
+      if (button != kNoCaptionButton) {  // ours, never the default procedure's
+        if (LayOut(hwnd).enabled[button]) {
+          skin.trackedButton = button;
+          skin.trackedInside = true;
+          SetCapture(hwnd);
+          PaintFrame(hwnd, skin);
+        }
+        result = 0;
+        return true;
+      }
+      // Elsewhere on the frame: a move or the window menu, each a modal loop.
+      result = CallOriginal(skin.original, hwnd, message, wParam, lParam);
+      RepaintFrame(hwnd);
+      return true;
+    }
+    case WM_SYSCOMMAND:  // the window menu (Wine paints the icon pressed), moving, minimising, restoring
+      result = CallOriginal(skin.original, hwnd, message, wParam, lParam);
+      RepaintFrame(hwnd);
       return true;
     case WM_NCHITTEST: {
-      result = CallOriginal(skin, hwnd, message, wParam, lParam);
+      result = CallOriginal(skin.original, hwnd, message, wParam, lParam);
       const int8_t button = ButtonAt(hwnd, PointOf(lParam));
       if (button != kNoCaptionButton) {
         result = kHitCodes[button];
       } else if (result == HTCLOSE || result == HTMAXBUTTON || result == HTMINBUTTON || result == HTHELP) {
         result = HTCAPTION;  // where the system would have its buttons, ours show the caption
       }
-      return true;
-    }
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: {
-      const int8_t button = ButtonOfHitCode(wParam);
-      if (button == kNoCaptionButton) return false;
-      if (LayOut(hwnd).enabled[button]) {
-        skin.trackedButton = button;
-        skin.trackedInside = true;
-        SetCapture(hwnd);
-        PaintFrame(hwnd, skin);
-      }
-      result = 0;
       return true;
     }
     case WM_MOUSEMOVE: {
@@ -331,22 +360,6 @@ bool HandleFrameMessage(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam
     case WM_CAPTURECHANGED:
       if (skin.trackedButton != kNoCaptionButton && reinterpret_cast<HWND>(lParam) != hwnd) {
         skin.trackedButton = kNoCaptionButton;
-        PaintFrame(hwnd, skin);
-      }
-      return false;
-    case WM_NCMOUSEMOVE: {
-      const int8_t button = ButtonAt(hwnd, PointOf(lParam));
-      if (button != skin.hotButton) {
-        skin.hotButton = button;
-        PaintFrame(hwnd, skin);
-        TRACKMOUSEEVENT leave = {sizeof(leave), TME_LEAVE | TME_NONCLIENT, hwnd, 0};
-        TrackMouseEvent(&leave);
-      }
-      return false;
-    }
-    case WM_NCMOUSELEAVE:
-      if (skin.hotButton != kNoCaptionButton) {
-        skin.hotButton = kNoCaptionButton;
         PaintFrame(hwnd, skin);
       }
       return false;

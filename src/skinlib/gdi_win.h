@@ -1,10 +1,12 @@
 #pragma once
 // The GDI pieces that the painting of frames and controls shares: rectangle
 // sizes, the plain colours, an object selected into a device context for a
-// scope, an off-screen bitmap, and the buffered paint of a window's
+// scope, an off-screen buffer, and the buffered paint of a window's
 // non-client area. No paint path selects or restores objects by hand.
 
 #include <windows.h>
+
+#include "platform/off_screen_bitmap_win.h"
 
 namespace soundboard::skinlib {
 
@@ -27,21 +29,6 @@ class SelectedObject {
   HDC dc_;
   HGDIOBJ previous_;
 };
-
-// A 32-bit top-down bitmap of its own memory. Unlike a bitmap compatible
-// with a display DC, making and selecting it asks nothing of the display
-// (under Wine each such bitmap costs trips to the server). At least 1 x 1.
-inline HBITMAP CreateOffScreenBitmap(int width, int height) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width > 0 ? width : 1;
-  info.bmiHeader.biHeight = -(height > 0 ? height : 1);
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
 
 // An off-screen bitmap the size of a rectangle: drawing happens there and
 // reaches the screen in one copy, so nothing flickers.

@@ -1,5 +1,7 @@
 #include "skinlib/skin_theme_win.h"
 
+#include "platform/off_screen_bitmap_win.h"
+
 namespace soundboard::skinlib {
 namespace {
 
@@ -14,17 +16,9 @@ COLORREF ToColorRef(SkinColour c) { return RGB(c.r, c.g, c.b); }
 HBRUSH MakeBackgroundBrush(const Skin& skin) {
   const SkinTexture& tile = skin.background;
   if (tile.width == 0) return CreateSolidBrush(ToColorRef(skin.colours[kWindowFace]));
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = tile.width;
-  info.bmiHeader.biHeight = -tile.height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  DWORD* pixel = nullptr;
+  HBITMAP bitmap = CreateOffScreenBitmap(tile.width, tile.height, &pixel);
   if (!bitmap) return CreateSolidBrush(ToColorRef(skin.colours[kWindowFace]));
-  auto* pixel = static_cast<DWORD*>(bits);
   for (unsigned y = 0; y < tile.height; ++y) {
     for (unsigned x = 0; x < tile.width; ++x) {
       const SkinColour c = tile.At(x, y);

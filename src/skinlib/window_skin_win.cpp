@@ -8,7 +8,7 @@
 // The one owner of the skinned windows' lifetime: the creation hook, the
 // window table's entries, attaching, letting go at the window's end, and the
 // pin that keeps the library loaded. Painting lives elsewhere (frame_skin_win,
-// control_skin_win); they only see a window's WindowSkin.
+// control_skin_win); they only see a window's WindowSkin (window_record_win).
 //
 // What always holds:
 // - A window runs SkinnedWindowProc only if the window table
@@ -74,20 +74,19 @@ uint8_t RolesOf(HWND hwnd, DWORD style, HWND parent) {
   if (IsClass(name, L"SysTabControl32")) return kRoleTab | kRoleContainer;
   if (IsClass(name, L"ListBox")) return (style & WS_VSCROLL) ? kRoleListBox : 0;
   if (IsClass(name, L"Button") && IsPushButton(style)) {
-    const WindowSkin* container = parent ? SkinOf(parent) : nullptr;
+    const WindowSkin* container = parent ? FindWindowSkin(parent) : nullptr;
     if (container && (container->roles & kRoleContainer)) return kRoleButton;
   }
   return 0;
 }
 
 void Attach(HWND hwnd, DWORD style, HWND parent) {
-  if (SkinOf(hwnd)) return;  // attached already
+  if (FindWindowSkin(hwnd)) return;  // attached already
   const uint8_t roles = RolesOf(hwnd, style, parent);
   if (!roles) return;
   auto* skin = static_cast<WindowSkin*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(WindowSkin)));
   if (!skin) return;
   skin->roles = roles;
-  skin->unicode = IsWindowUnicode(hwnd);
   skin->active = (roles & kRoleFrame) && GetActiveWindow() == hwnd;
   skin->hotButton = skin->trackedButton = kNoCaptionButton;
   skin->defaultButton = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
@@ -97,10 +96,7 @@ void Attach(HWND hwnd, DWORD style, HWND parent) {
     HeapFree(GetProcessHeap(), 0, skin);
     return;
   }
-  const LONG_PTR proc = reinterpret_cast<LONG_PTR>(SkinnedWindowProc);
-  skin->original = reinterpret_cast<WNDPROC>(skin->unicode ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, proc)
-                                                           : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc));
-  if (!skin->original) {  // not subclassed
+  if (!ReplaceProcedure(hwnd, SkinnedWindowProc, skin->original)) {
     RemoveWindowSkin(hwnd);
     HeapFree(GetProcessHeap(), 0, skin);
     return;
@@ -129,36 +125,27 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
-LRESULT CALLBACK SkinnedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowSkin* skin = SkinOf(hwnd);
-  if (!skin) return DefWindowProcW(hwnd, message, wParam, lParam);  // cannot happen: the entry outlives the subclass
-  if (message == WM_NCDESTROY) {
-    const WindowSkin kept = *skin;
-    RemoveWindowSkin(hwnd);
-    HeapFree(GetProcessHeap(), 0, skin);
-    return CallOriginal(kept, hwnd, message, wParam, lParam);
-  }
-  if (!skin->roles || !ThemeActive()) return CallOriginal(*skin, hwnd, message, wParam, lParam);
+// The skin's answer to a message of one of its windows, role by role; false
+// leaves the message to the window's own procedure.
+bool AnswerSkinned(WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (!skin.roles || !ThemeActive()) return false;
+  if ((skin.roles & kRoleFrame) && HandleFrameMessage(skin, hwnd, message, wParam, lParam, result)) return true;
+  if ((skin.roles & kRoleButton) && HandleButtonMessage(skin, hwnd, message, wParam, lParam, result)) return true;
+  if ((skin.roles & kRoleListBox) && HandleListBoxMessage(skin, hwnd, message, wParam, lParam, result)) return true;
+  if ((skin.roles & kRoleTab) && HandleTabMessage(skin, hwnd, message, wParam, lParam, result)) return true;
+  return (skin.roles & kRoleContainer) && HandleContainerMessage(skin, hwnd, message, wParam, lParam, result);
+}
 
-  LRESULT result = 0;
-  if ((skin->roles & kRoleFrame) && HandleFrameMessage(*skin, hwnd, message, wParam, lParam, result)) return result;
-  if ((skin->roles & kRoleButton) && HandleButtonMessage(*skin, hwnd, message, wParam, lParam, result)) return result;
-  if ((skin->roles & kRoleListBox) && HandleListBoxMessage(*skin, hwnd, message, wParam, lParam, result)) return result;
-  if ((skin->roles & kRoleTab) && HandleTabMessage(*skin, hwnd, message, wParam, lParam, result)) return result;
-  if ((skin->roles & kRoleContainer) && HandleContainerMessage(*skin, hwnd, message, wParam, lParam, result)) {
-    return result;
-  }
-  return CallOriginal(*skin, hwnd, message, wParam, lParam);
+void Forget(HWND hwnd, WindowSkin* skin) {
+  RemoveWindowSkin(hwnd);
+  HeapFree(GetProcessHeap(), 0, skin);
+}
+
+LRESULT CALLBACK SkinnedWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DispatchSubclassed(FindWindowSkin(hwnd), hwnd, message, wParam, lParam, AnswerSkinned, Forget);
 }
 
 }  // namespace
-
-WindowSkin* SkinOf(HWND hwnd) { return FindWindowSkin(hwnd); }
-
-LRESULT CallOriginal(const WindowSkin& skin, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return skin.unicode ? CallWindowProcW(skin.original, hwnd, message, wParam, lParam)
-                      : CallWindowProcA(skin.original, hwnd, message, wParam, lParam);
-}
 
 bool AttachThread() {
   HMODULE module = nullptr;

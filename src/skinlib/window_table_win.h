@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "skinlib/window_skin_win.h"
+#include "skinlib/window_record_win.h"
 
 namespace soundboard::skinlib {
 

@@ -369,6 +369,11 @@ class Inspector:
             raise
         return [_from_inspector(w) for w in lines]
 
+    def visual_style(self):
+        """The file of the visual style that is on for the prefix's user (bytes), or None when none is."""
+        on, *path = self._run("style")[0].split()
+        return bytes.fromhex(path[0]) if on == "1" else None
+
     def stack(self):
         """(title bytes, always on top, foreground) of each visible top-level window, topmost first."""
         rows = []

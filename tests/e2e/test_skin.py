@@ -133,6 +133,11 @@ class SkinLookTest(ProgramTestCase):
     def setUp(self):
         super().setUp()
         self.colours = skin_colours(10)
+        # As on a Windows with visual styles: the skin holds its own over the
+        # style that the test prefix has switched on (scripts/winenv.sh).
+        style = Inspector().visual_style()
+        self.assertIsNotNone(style, "a visual style is on in the test prefix")
+        self.assertTrue(style.lower().endswith(b".msstyles"), style)
 
     def test_the_window_wears_skin_10_at_its_first_appearance(self):
         program = self.launch(fresh_copy("look"))

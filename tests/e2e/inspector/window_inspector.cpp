@@ -18,6 +18,8 @@
 //                                   text-hex per line (exit 3 when none shows)
 //   window_inspector.exe stack      the visible top-level windows, topmost first:
 //                                   title-hex always-on-top foreground
+//   window_inspector.exe style      the visual style of the prefix's user: 1 and
+//                                   the style's file when one is on, else 0
 //   window_inspector.exe serve      reads one of those commands per line from
 //                                   standard input and answers each with its
 //                                   records and a line ".", or "! code" when
@@ -25,6 +27,7 @@
 //                                   run instead of a Wine start per question
 
 #include <windows.h>
+#include <uxtheme.h>
 
 #include <cstdio>
 #include <string>
@@ -162,6 +165,18 @@ int PrintFocus() {
   return 0;
 }
 
+int PrintVisualStyle() {
+  wchar_t file[MAX_PATH] = {};
+  if (!IsThemeActive() || FAILED(GetCurrentThemeName(file, MAX_PATH, nullptr, 0, nullptr, 0))) {
+    std::printf("0\n");
+    return 0;
+  }
+  char path[MAX_PATH * 2] = {};
+  WideCharToMultiByte(CP_ACP, 0, file, -1, path, sizeof(path), nullptr, nullptr);
+  std::printf("1 %s\n", Hex(path).c_str());
+  return 0;
+}
+
 // 0 when the command was answered; 2 for an unknown command or a missing list
 // box, 3 when the program's window (or, for "message", a message box) is not
 // there.
@@ -169,6 +184,7 @@ int Answer(const std::string& command) {
   if (command == "message") return PrintMessageBox();
   if (command == "focus") return PrintFocus();
   if (command.rfind("clip ", 0) == 0) return PutOnClipboard(command.substr(5));
+  if (command == "style") return PrintVisualStyle();
   HWND window = FindWindowA(kWindowClass, nullptr);
   if (!window) return 3;
   if (command == "controls") {

@@ -2,7 +2,7 @@
 // comes back, text passing through unconverted, and the subclass going with
 // its window.
 
-#include "app/window_subclass_win.h"
+#include "platform/window_subclass_win.h"
 
 #include <gtest/gtest.h>
 
