@@ -8,7 +8,7 @@
 
 #include "app/jpeg_bitmap_win.h"
 #include "app/whole_window_show_win.h"
-#include "app/window_subclass_win.h"
+#include "platform/window_subclass_win.h"
 #include "textops/wide_text_win.h"
 
 namespace soundboard {

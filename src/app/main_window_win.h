@@ -56,7 +56,7 @@ class MainWindow {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  // Handlers of the subclassed tab control and labels (window_subclass_win.h).
+  // Handlers of the subclassed tab control and labels (platform/window_subclass_win.h).
   static bool OnTabControlMessage(void* self, HWND tab, UINT message, WPARAM wParam, LPARAM lParam,
                                   LRESULT& result);
   static bool OnStaticControlMessage(void* self, HWND control, UINT message, WPARAM wParam, LPARAM lParam,
