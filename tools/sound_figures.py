@@ -7,14 +7,21 @@ the bass, rumble below hearing, a DC offset, and silent gaps.
 
 prints one row of figures per file. Needs ffmpeg and sox.
 
+Beside these, figures of what a sound is, for the files whose name promises
+something that can be measured: how much single claps stand out of applause
+(band_envelope_cv), the pitch a voice follows (pitch_track) and the share of
+a sound's energy in a band (band_share).
+
 Levels in dBFS are against a full-scale square wave: a full-scale sine has an
 RMS of -3.0 dBFS and a peak of 0 dBFS (as sox's stats give them).
 """
 import array
 import glob
 import math
+import operator
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -120,6 +127,89 @@ def measure(path):
                    lufs_highpassed=lufs_highpassed, sub20_rms_dbfs=sub20,
                    dc=sum(samples) / max(1, len(samples)) / 32768,
                    longest_quiet_inside=inside, quiet_tail=tail)
+
+
+def sox_float(path, rate, *effects):
+    """path decoded to mono floats at rate, through sox's effects."""
+    done = subprocess.run(["sox", path, "-t", "f32", "-c", "1", "-r", str(rate), "-", *map(str, effects)],
+                          check=True, capture_output=True)
+    samples = array.array("f", done.stdout)
+    if sys.byteorder == "big":
+        samples.byteswap()
+    return samples
+
+
+def band_share(path, low=None, high=None):
+    """The share (0..1) of path's energy between low and high Hz (either may
+    be left open), by a sinc filter with a 50 Hz transition band."""
+    band = f"{low or ''}-{high or ''}"
+    whole = sox_float(path, 44100)
+    part = sox_float(path, 44100, "sinc", "-t", 50, band)
+    energy = sum(map(operator.mul, whole, whole))
+    return sum(map(operator.mul, part, part)) / energy if energy else 0.0
+
+
+def band_envelope_cv(path, low=1000, high=4000, window=0.5):
+    """How much single events stand out of a sound in the band low..high Hz:
+    the coefficient of variation (standard deviation over mean) of the band's
+    envelope (the magnitude of its analytic signal, sox's Hilbert filter
+    giving the quadrature), in each window of that many seconds, the median
+    over the windows that carry sound. A slow swell of the whole barely
+    counts; noise, however loud, gives 0.52 (the Rayleigh distribution's);
+    separate claps give more, the more the sparser they are."""
+    rate = 44100
+    inphase = sox_float(path, rate, "sinc", f"{low}-{high}")
+    quadrature = sox_float(path, rate, "sinc", f"{low}-{high}", "hilbert")
+    envelope = [math.hypot(a, b) for a, b in zip(inphase, quadrature)]
+    step = int(window * rate)
+    windows = [envelope[k:k + step] for k in range(0, len(envelope) - step + 1, step)]
+    loudest = max((statistics.fmean(w) for w in windows), default=0.0)
+    ratios = [statistics.pstdev(w) / statistics.fmean(w) for w in windows if statistics.fmean(w) > 0.1 * loudest]
+    return statistics.median(ratios) if ratios else 0.0
+
+
+def pitch_track(path, low_hz, high_hz, frame=0.03, hop=0.01):
+    """The pitch of path's voice, one value in Hz (None where no pitch is
+    heard) every hop seconds, from frames of frame seconds centred there: the
+    YIN estimate (the difference function, normalised by its running mean;
+    the first dip below 0.2 between the periods of high_hz and low_hz, refined
+    by a parabola). A frame 30 dB below the loudest has no pitch."""
+    rate = 8 * high_hz if 8 * high_hz < 44100 else 44100  # some 8 samples a period at the highest pitch
+    x = sox_float(path, rate, "sinc", f"-{min(rate // 2 - 100, 3 * high_hz)}")
+    n = int(frame * rate)
+    longest = int(rate / low_hz) + 2
+    starts = range(0, len(x) - n - longest, int(hop * rate))
+    energies = [sum(map(operator.mul, x[k:k + n], x[k:k + n])) for k in starts]
+    floor = max(energies, default=0.0) * 10 ** (-30 / 10)
+    track = []
+    for k, energy in zip(starts, energies):
+        track.append(_yin(x, k, n, rate, low_hz, high_hz) if energy > floor else None)
+    return [(k / rate + frame / 2, f) for k, f in zip(starts, track)]
+
+
+def _yin(x, k, n, rate, low_hz, high_hz):
+    head = x[k:k + n]
+    longest = int(rate / low_hz) + 1
+    power = sum(map(operator.mul, head, head))
+    d = [0.0]
+    running = 0.0
+    normalised = [1.0]
+    for lag in range(1, longest + 1):
+        tail = x[k + lag:k + lag + n]
+        diff = power + sum(map(operator.mul, tail, tail)) - 2 * sum(map(operator.mul, head, tail))
+        d.append(diff)
+        running += diff
+        normalised.append(diff * lag / running if running > 0 else 1.0)
+    shortest = max(2, int(rate / high_hz))
+    for lag in range(shortest, longest):
+        if normalised[lag] < 0.2:
+            while lag + 1 < longest and normalised[lag + 1] < normalised[lag]:
+                lag += 1
+            a, b, c = normalised[lag - 1], normalised[lag], normalised[lag + 1]
+            bend = a - 2 * b + c
+            exact = lag + (0.5 * (a - c) / bend if bend > 0 else 0.0)
+            return rate / exact
+    return None
 
 
 def main(paths):

@@ -110,28 +110,49 @@ def metal_click(rng, partials, tau, level=1.0):
     return out
 
 
+def slide_knock(rng, modes, tau):
+    """The weight of the slide striking the frame: a dull knock of low
+    resonances of the gun's steel body (frequency Hz, level) that die within
+    tau seconds, over a short thud of noise."""
+    thud = s.burst(rng, 0.0005, 0.006)
+    rings = [(f * rng.uniform(0.97, 1.03), lv, tau * rng.uniform(0.7, 1.0), 0.0004) for f, lv in modes]
+    return s.add(s.sines(tau * 6, rings), thud, 0.0, 0.3)
+
+
 @recipe("给枪上膛.mp3", SYNTHESISED)
 def gun_cock(rng, tmp):
+    # A heavy slide: caught, pulled back over the frame against its spring
+    # to its stop (a knock), let go, and slammed forward home, where the
+    # whole gun rings low with the blow and a bright lock clicks in.
     pull = [(2300, 0.6), (3700, 0.5), (5200, 0.35), (7900, 0.2)]
     home = [(1500, 0.7), (2600, 0.5), (4100, 0.4), (6300, 0.2)]
-    grind = s.shaped(s.noise(rng, 0.16), lambda x: 0.18 * math.sin(math.pi * x / 0.16) * (0.6 + 0.4 * math.sin(x * 700)))
-    grind = write(tmp, "cock.grind", grind, "bandpass", "3200", "0.8o")
+    body = [(210, 1.0), (340, 0.8), (520, 0.6), (780, 0.4)]
+
+    def grind(name, sec, centre):
+        rasp = s.shaped(s.noise(rng, sec), lambda x: math.sin(math.pi * x / sec) * (0.6 + 0.4 * math.sin(x * 700)))
+        return s.read(write(tmp, name, rasp, "bandpass", centre, "1.2o", "equalizer", "450", "1o", "8"))
     out = s.silence(0.8)
-    s.add(out, metal_click(rng, pull, 0.012), 0.0, 1.0)      # the slide is caught
-    s.add(out, s.read(grind), 0.015, 0.5)                    # and pulled back over the frame
-    s.add(out, metal_click(rng, pull, 0.02), 0.19, 0.8)      # against its stop
-    s.add(out, s.read(grind), 0.30, 0.4)                     # let go: it runs forward
-    s.add(out, metal_click(rng, home, 0.035), 0.42, 1.3)     # locked
-    return write(tmp, "cock", out, "highpass", "500", "reverb", "20", "50", "15", "100", "0", "-8")
+    s.add(out, metal_click(rng, pull, 0.012), 0.0, 0.6)          # the slide is caught
+    s.add(out, grind("cock.back", 0.17, 1800), 0.012, 0.35)      # and dragged back over the frame
+    s.add(out, slide_knock(rng, body, 0.015), 0.185, 0.5)        # against its stop
+    s.add(out, metal_click(rng, pull, 0.02), 0.185, 0.5)
+    s.add(out, grind("cock.forward", 0.06, 1500), 0.30, 0.3)     # let go: it runs forward
+    s.add(out, slide_knock(rng, body, 0.03), 0.36, 0.9)          # and slams home
+    s.add(out, metal_click(rng, home, 0.035), 0.362, 0.9)        # locked
+    return write(tmp, "cock", out, "highpass", "120", "reverb", "20", "50", "15", "100", "0", "-8")
 
 
 # ---- voices without words -----------------------------------------------------
+
+# The scream's pitch (s, Hz): the figures test holds the file to it.
+SCREAM_PITCH = [(0, 820), (0.12, 1180), (0.5, 1250), (1.1, 1150), (1.5, 1080), (1.75, 760)]
+
 
 @recipe("尖叫声.mp3", SYNTHESISED)
 def scream(rng, tmp):
     # Two strained folds a little apart in pitch (a rough, unsteady voice),
     # and the hiss of the air forced through them.
-    f0 = s.envelope([(0, 820), (0.12, 1180), (0.5, 1250), (1.1, 1150), (1.5, 1080), (1.75, 760)])
+    f0 = s.envelope(SCREAM_PITCH)
     amp = s.envelope([(0, 0), (0.05, 1), (1.3, 0.85), (1.75, 0)])
     folds = [voiced(tmp, f"scream{k}", rng, 1.8, lambda x, d=detune: f0(x) * d, amp, "a", 1.35,
                     vibrato=(rng.uniform(5.0, 7.0), 0.012), jitter=0.02, breath=0.25, shape=1.5, rough=0.05)
@@ -212,7 +233,7 @@ def snore(rng, tmp):
     for k in range(2):
         at = k * 2.4
         rattle = s.buzz(rng, 1.2, lambda x: 38 + 6 * math.sin(x * 3), s.envelope([(0, 0.2), (0.5, 1), (1.1, 0.6), (1.2, 0)]),
-                        jitter=0.05, breath=0.5, shape=2.0)
+                        jitter=0.03, breath=0.5, shape=2.0, rough=0.08)
         s.add(out, rattle, at)
         exhale = s.shaped(s.noise(rng, 0.9), s.envelope([(0, 0), (0.2, 0.35), (0.9, 0)]))
         s.add(out, exhale, at + 1.3)
@@ -224,7 +245,7 @@ def burp(rng, tmp):
     f0 = s.envelope([(0, 95), (0.2, 80), (0.7, 62)])
     amp = s.envelope([(0, 0), (0.02, 1), (0.5, 0.8), (0.75, 0)])
     return voiced(tmp, "burp", rng, 0.8, f0, amp, "o", 1.0, "overdrive", "12", "reverb", "20",
-                  jitter=0.12, breath=0.3, shape=2.2)
+                  jitter=0.03, breath=0.3, shape=2.2, rough=0.08)
 
 
 @recipe("哈欠声.mp3", SYNTHESISED)
@@ -366,10 +387,11 @@ def evil_laugh(rng, tmp):
 
 # ---- crowds and applause -------------------------------------------------------
 
-def clapper(rng, tmp, name, sec, pace, start, stop):
+def clapper(rng, tmp, name, sec, pace, start, stop, *effects):
     """One person clapping for about sec seconds at pace claps a second: a
     hard slap of noise through the hollow of that person's hands (a
-    resonance of their own between 900 Hz and 2.2 kHz) over the palms' body."""
+    resonance of their own between 900 Hz and 2.2 kHz) over the palms' body;
+    then effects (where the person sits)."""
     hollow = rng.uniform(900, 2200)
     slap = s.silence(sec + 0.3)
     now = rng.uniform(0, start)
@@ -378,7 +400,7 @@ def clapper(rng, tmp, name, sec, pace, start, stop):
         s.add(slap, s.burst(rng, 0.0006, rng.uniform(0.004, 0.009), 0.06), now, rng.uniform(0.7, 1.0))
         now += 1.0 / pace * rng.uniform(0.93, 1.07)
     return write(tmp, name, slap, "highpass", "250", "equalizer", int(hollow), "0.7o", "14",
-                 "equalizer", int(rng.uniform(350, 600)), "1o", "6")
+                 "equalizer", int(rng.uniform(350, 600)), "1o", "6", *effects)
 
 
 def few_hands(rng, tmp, name, people, sec, rate, start, stop):
@@ -390,20 +412,36 @@ def few_hands(rng, tmp, name, people, sec, rate, start, stop):
     return out
 
 
+def hall_of_hands(rng, tmp, name, people, sec, rate, join, leave, front=3):
+    """A hall clapping: people clappers (see clapper), each at a pace of
+    their own within rate and at a distance of their own: front of them in
+    the row next to the listener, the others from two metres to the back of
+    the hall. A near clapper is loud and bright, a far one soft and dull.
+    They join within join seconds and leave within the last leave seconds,
+    so the applause swells as they join and thins out as they stop. Single
+    claps of the nearest stand out of the wash of the far ones, as they do
+    in a real hall."""
+    out = s.silence(0)
+    for p in range(people):
+        distance = rng.uniform(0.6, 1.2) if p < front else rng.uniform(2.0, 15.0)  # metres
+        dull = int(12000 / (1 + distance / 4))        # the air and the rows between take the top
+        one = clapper(rng, tmp, f"{name}.{p}", sec, rng.uniform(*rate), join, leave, "lowpass", dull)
+        s.add(out, s.read(one), 0.0, rng.uniform(0.7, 1.0) / distance)
+        os.unlink(one)
+    return out
+
+
 @recipe("轻微掌声.mp3", SYNTHESISED)
 def light_applause(rng, tmp):
     return write(tmp, "light", few_hands(rng, tmp, "light", 5, 3.2, (3.0, 4.2), 0.3, 0.9), "reverb", "30")
 
 
-@recipe("激烈掌声.mp3", RECORDED, SYNTHESISED)
+@recipe("激烈掌声.mp3", SYNTHESISED)
 def big_applause(rng, tmp):
-    # A hall's applause (two recorded takes a little apart in pitch), the
-    # nearest rows clapping over it, swelling and dying away.
-    hall = s.read(take(tmp, "big.hall1", t.APPLAUSE, 60, 8.0, font=t.GM_FONT))
-    s.add(hall, s.read(take(tmp, "big.hall2", t.APPLAUSE, 62, 8.0, font=t.GM_FONT)), 0.35, 0.8)
-    s.add(hall, few_hands(rng, tmp, "big.near", 8, 7.5, (4.5, 6.5), 0.3, 1.5), 0.0, 0.5)
-    swell = s.envelope([(0, 0.45), (1.2, 1.0), (5.5, 1.0), (6.3, 0.8), (7.2, 0.9), (8.4, 0.0)])
-    return write(tmp, "big", s.shaped(hall, swell), "reverb", "40", "50", "70")
+    # A full hall clapping hard, swelling and dying away.
+    hall = hall_of_hands(rng, tmp, "big", 36, 8.2, (4.0, 6.5), 1.0, 3.0)
+    swell = s.envelope([(0, 0.5), (1.2, 1.0), (5.5, 1.0), (7.0, 0.8), (8.2, 0.0)])
+    return write(tmp, "big", s.shaped(hall, swell), "reverb", "40", "50", "70", "100", "10", "-4")
 
 
 def cheer_voice(rng, tmp, i):
@@ -416,19 +454,31 @@ def cheer_voice(rng, tmp, i):
                   rng.choice("oui"), 1.0 if man else 1.2, breath=0.35, jitter=0.01, vibrato=(5, 0.02))
 
 
-@recipe("欢呼掌声.mp3", RECORDED, SYNTHESISED)
+def whistle(rng, sec):
+    """A whistle through the fingers: a near-sine gliding up and held."""
+    low = rng.uniform(1700, 2000)
+    high = low * rng.uniform(1.3, 1.45)
+    return s.buzz(rng, sec, s.envelope([(0, low), (0.3, high), (sec - 0.3, high * 0.97), (sec, low * 1.1)]),
+                  s.envelope([(0, 0), (0.05, 0.3), (sec - 0.1, 0.3), (sec, 0)]), breath=0.1, shape=0.3)
+
+
+@recipe("欢呼掌声.mp3", SYNTHESISED)
 def cheers(rng, tmp):
-    hands = s.read(take(tmp, "cheer.hall", t.APPLAUSE, 61, 6.0, font=t.GM_FONT))
-    s.add(hands, few_hands(rng, tmp, "cheer.near", 5, 5.5, (4.5, 6.5), 0.2, 1.0), 0.0, 0.5)
+    # An audience clapping; a burst of cheering at once and voices that go
+    # on cheering to the end; a whistle. The hall takes the top off the
+    # voices, so that the claps come through them.
+    hands = hall_of_hands(rng, tmp, "cheer.hands", 24, 6.0, (4.5, 6.5), 0.6, 1.5)
+    hands = s.read(write(tmp, "cheer.hands", hands))
     hands = s.shaped(hands, s.envelope([(0, 0.6), (0.8, 1.0), (4.8, 1.0), (6.3, 0.0)]))
-    voices = crowd(tmp, "cheer.voices", rng, 16, 1.5, lambda i: cheer_voice(rng, tmp, i), "reverb", "40")
-    whistle = s.buzz(rng, 1.1, s.envelope([(0, 1800), (0.3, 2600), (0.8, 2500), (1.1, 2000)]),
-                     s.envelope([(0, 0), (0.05, 0.3), (1.0, 0.3), (1.1, 0)]), breath=0.1, shape=0.3)
-    whistle = write(tmp, "cheer.whistle", whistle, "lowpass", "3500")
+    burst = crowd(tmp, "cheer.burst", rng, 14, 0.8, lambda i: cheer_voice(rng, tmp, i), "reverb", "40",
+                  "sinc", "-1200")
+    going_on = crowd(tmp, "cheer.on", rng, 18, 4.2, lambda i: cheer_voice(rng, tmp, 100 + i), "reverb", "40",
+                     "sinc", "-1200")
     out = hands
-    s.add(out, s.read(voices), 0.0, 0.9)
-    s.add(out, s.read(whistle), 0.6, 0.25)
-    return write(tmp, "cheers", out, "reverb", "40", "50", "60")
+    s.add(out, s.read(burst), 0.0, 0.4)
+    s.add(out, s.read(going_on), 0.7, 0.35)
+    s.add(out, s.read(write(tmp, "cheer.whistle", whistle(rng, 0.8), "lowpass", "3500")), 0.6, 0.15)
+    return write(tmp, "cheers", out, "reverb", "40", "50", "70", "100", "10", "-4")
 
 
 def gasp_voice(rng, tmp, i):
@@ -476,16 +526,20 @@ def swords(rng, tmp):
 
 @recipe("打架现场声音.mp3", RECORDED, SPOKEN, SYNTHESISED)
 def scuffle(rng, tmp):
+    # Blows, shuffling feet and the shouts of the fight. The shouts stand
+    # well above the blows (each several dB louder than the loudest blow
+    # around it), with a little more bite, so that their words come through.
     out = s.silence(3.6)
     for k, at in enumerate((0.0, 0.4, 0.55, 1.2, 1.9, 2.05, 2.7)):
         blow = take(tmp, f"scuffle.punch{k}", t.PUNCH, rng.choice((55, 57, 58, 60, 62)), 0.4)
-        s.add(out, s.read(blow), at, rng.uniform(0.7, 1.0))
+        s.add(out, s.read(blow), at, 0.45 * rng.uniform(0.7, 1.0))
     shuffle = write(tmp, "scuffle.feet", s.shaped(s.noise(rng, 3.5), lambda x: 0.08 * (1 + math.sin(x * 9))),
                     "bandpass", "900", "2o")
-    s.add(out, s.read(shuffle), 0.0, 0.3)
-    for i, ((text, voice), pitch, at) in enumerate(zip(lines.SHOUTS, (30, 45, 20, 60), (0.2, 0.9, 2.1, 2.6))):
-        shout = spoken(tmp, f"shout{i}", text, voice, 190, pitch, "overdrive", "3")
-        s.add(out, s.read(shout), at, 0.5)
+    s.add(out, s.read(shuffle), 0.0, 0.12)
+    for i, ((text, voice), pitch, at, level) in enumerate(zip(lines.SHOUTS, (30, 45, 20, 60), (0.2, 0.9, 2.1, 2.6),
+                                                              (1.0, 0.8, 1.0, 0.6))):
+        shout = spoken(tmp, f"shout{i}", text, voice, 190, pitch, "overdrive", "3", "equalizer", "2500", "1o", "4")
+        s.add(out, s.read(shout), at, level)
     return write(tmp, "scuffle", out, "reverb", "25")
 
 
@@ -514,17 +568,20 @@ def whip(rng, tmp):
 @recipe("敲钟声.mp3", RECORDED, SYNTHESISED)
 def bell(rng, tmp):
     # A recorded church bell, struck three times, over the hum and the
-    # slightly mistuned pairs of a large bell's partials, which beat.
+    # slightly mistuned pairs of a large bell's partials, which beat. The
+    # recording rings its bell again every 0.95 s: only its first strike is
+    # taken, and the partials ring on from it, each strike's to its end.
     hum = 98.0
     partials = []
     for r, level, tau in ((0.5, 0.5, 3.0), (1.0, 0.7, 2.2), (1.19, 0.5, 1.5), (1.5, 0.35, 1.2), (2.0, 0.5, 1.0),
                           (2.51, 0.3, 0.7), (3.0, 0.25, 0.5), (4.07, 0.2, 0.35), (5.4, 0.15, 0.25), (6.8, 0.1, 0.2)):
         partials += [(hum * r, level, tau, 0.002), (hum * r * 1.004, level * 0.6, tau, 0.002)]
-    body = s.sines(3.0, partials)
-    strike = take(tmp, "bell.take", t.CHURCH_BELL, 55, 2.2, font=t.GM_FONT)
+    body = s.shaped(s.sines(6.0, partials), s.envelope([(0, 1.0), (4.0, 1.0), (6.0, 0.0)]))
+    strike = s.read(take(tmp, "bell.take", t.CHURCH_BELL, 55, 2.2, font=t.GM_FONT))
+    strike = s.shaped(strike[:s.samples(0.9)], s.envelope([(0, 1.0), (0.55, 1.0), (0.9, 0.0)]))
     out = s.silence(0)
     for k in range(3):
-        s.add(out, s.read(strike), k * 2.3, 1.0)
+        s.add(out, strike, k * 2.3, 1.0)
         s.add(out, body, k * 2.3, 0.25)
     return write(tmp, "bell", out, "reverb", "50", "50", "80")
 
@@ -752,8 +809,15 @@ def copyright_line(rng, tmp):
 
 @recipe("小孩叫声.mp3", SPOKEN)
 def child_shout(rng, tmp):
-    text, voice = lines.CHILD_SHOUT
-    return spoken(tmp, "childshout", text, voice, 170, 95, "pitch", "300", "reverb", "15")
+    # The speech synthesiser reads a line calmly, its pitch nearly level: the
+    # child's line is said part by part at the pitches of a shout (see
+    # sound_lines), a woman's voice at its highest raised to a child's, with
+    # the strain of a shout: a little overdrive, more bite at 3 kHz.
+    _, voice = lines.CHILD_SHOUT
+    path = wav(tmp, "childshout")
+    t.speak(path, lines.intoned(lines.CHILD_SHOUT_PARTS), voice, 170, 95, "pitch", "300",
+            "overdrive", "4", "equalizer", "3000", "1o", "4", "reverb", "15", ssml=True)
+    return path
 
 
 @recipe("鄙视声音.mp3", SPOKEN, SYNTHESISED)

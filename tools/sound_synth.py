@@ -41,22 +41,37 @@ def _blep(t, dt):
     return 0.0
 
 
+JITTER_MOST = 0.03     # a voice that wobbles more sounds out of tune, not alive
+JITTER_TIME = 0.03     # s: how soon the wobble is pulled back to the contour
+JITTER_STEP = 64       # samples between two steps of the wobble
+_JITTER_PULL = JITTER_STEP / (JITTER_TIME * RATE)
+# An AR(1) process x' = (1 - p) x + k u with u uniform on -1..1 (variance
+# 1/3) settles at a variance of k^2 / 3 / (2p - p^2).
+_JITTER_KICK = math.sqrt(3 * (2 * _JITTER_PULL - _JITTER_PULL ** 2))
+
+
 def buzz(rng, sec, f0, amp, vibrato=(5.5, 0.0), jitter=0.0, breath=0.0, shape=1.0, rough=0.0):
     """A voiced source: a band-limited pulse train whose pitch follows f0(t)
     and level amp(t) (callables of seconds), with vibrato (rate Hz, depth as a
-    fraction of f0), a slow random wander of pitch (jitter, fraction),
-    aspiration noise (breath, 0..1) and roughness (rough: each cycle's length
-    and level drawn anew, a fraction; a strained or crying voice). shape > 1
-    makes the pulse narrower and harsher."""
+    fraction of f0), jitter (a small, fast random wobble of pitch around
+    f0(t): its RMS as a fraction, at most JITTER_MOST, never straying more
+    than twice that), aspiration noise (breath, 0..1) and roughness (rough:
+    each cycle's length and level drawn anew, a fraction; a strained or
+    crying voice). shape > 1 makes the pulse narrower and harsher."""
+    if not 0.0 <= jitter <= JITTER_MOST:
+        raise ValueError(f"jitter {jitter} outside 0..{JITTER_MOST}")
     out = array.array("d", bytes(8 * samples(sec)))
     phase = 0.0
-    wander = 0.0
+    wander = 0.0  # the wobble's deviation from f0(t), a fraction
     cycle_pitch, cycle_level = 1.0, 1.0
     vib_rate, vib_depth = vibrato
     for i in range(len(out)):
         t = i / RATE
-        if i % 64 == 0:
-            wander += (rng.uniform(-1.0, 1.0) - wander * 0.05) * jitter
+        if i % JITTER_STEP == 0:
+            # Pulled back towards the contour within JITTER_TIME; a uniform
+            # step of this size keeps the wobble's RMS at jitter.
+            wander += -wander * _JITTER_PULL + rng.uniform(-1.0, 1.0) * jitter * _JITTER_KICK
+            wander = max(-2 * jitter, min(2 * jitter, wander))
         f = f0(t) * (1.0 + vib_depth * math.sin(2 * math.pi * vib_rate * t) + wander) * cycle_pitch
         dt = min(f / RATE, 0.5)
         phase += dt

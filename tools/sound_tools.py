@@ -42,11 +42,12 @@ MANDARIN = "cmn-latn-pinyin"
 ENGLISH = "en"
 
 
-def speak(dst, text, voice=MANDARIN, speed=150, pitch=50, *effects):
+def speak(dst, text, voice=MANDARIN, speed=150, pitch=50, *effects, ssml=False):
     """espeak-ng says text (UTF-8) in voice; resampled to 44.1 kHz, the
-    silence before and after the words cut off, then effects."""
+    silence before and after the words cut off, then effects. ssml: text is
+    SSML markup (its prosody sets the pitch of each part)."""
     raw = dst + ".speech.wav"
-    run("espeak-ng", "-v", voice, "-s", speed, "-p", pitch, "-a", 150, "-w", raw, text)
+    run("espeak-ng", *(["-m"] if ssml else []), "-v", voice, "-s", speed, "-p", pitch, "-a", 150, "-w", raw, text)
     sox(raw, dst, "rate", "-v", RATE, "silence", 1, 0.005, "0.3%", "reverse", "silence", 1, 0.005, "0.3%", "reverse",
         *effects)
     os.unlink(raw)
@@ -57,7 +58,7 @@ def speak(dst, text, voice=MANDARIN, speed=150, pitch=50, *effects):
 FLUTE, SHAKUHACHI, TUBULAR_BELLS, GLOCKENSPIEL = 73, 77, 14, 9
 TRUMPET, TROMBONE, BRASS_SECTION, STRINGS, TIMPANI = 56, 57, 61, 48, 47
 SYNTH_BRASS, ORCHESTRA_HIT = 62, 55
-HELICOPTER, APPLAUSE, GUNSHOT = 125, 126, 127          # recordings of the GM font
+HELICOPTER, GUNSHOT = 125, 127                       # recordings of the GM font
 CHURCH_BELL = (8, 14)                                   # GM font
 DOG, LAUGHS, MACHINE_GUN = (1, 123), (1, 126), (1, 127)  # GS font
 PUNCH, SCRATCH, HEART_BEAT = (3, 126), (4, 124), (4, 126)

@@ -3,7 +3,8 @@ the sound generator speaks, run through espeak-ng with its voice, stays in
 that voice's language from its first phoneme to its last. espeak-ng marks a
 switch to another language in its phonemes as "(en)", "(cmn)" and the like;
 its plain "cmn" voice, for one, reads Chinese characters as pinyin with the
-tone numbers said in English.
+tone numbers said in English. The line the child shouts part by part says the
+same phonemes as the line read whole.
 
     python3 spoken_lines_test.py
 """
@@ -20,9 +21,15 @@ import sound_lines  # noqa: E402
 SWITCH = re.compile(r"\([a-z]{2,3}(?:-[a-z]+)*\)")
 
 
-def phonemes(text, voice):
-    done = subprocess.run(["espeak-ng", "-v", voice, "-x", "-q", text], check=True, capture_output=True, text=True)
+def phonemes(text, voice, ssml=False):
+    done = subprocess.run(["espeak-ng", *(["-m"] if ssml else []), "-v", voice, "-x", "-q", text],
+                          check=True, capture_output=True, text=True)
     return done.stdout.strip()
+
+
+def sounds(said):
+    """The phonemes alone, without espeak-ng's pause marks and line breaks."""
+    return said.replace("_|", "").split()
 
 
 class SpokenLines(unittest.TestCase):
@@ -32,6 +39,15 @@ class SpokenLines(unittest.TestCase):
                 said = phonemes(text, voice)
                 self.assertTrue(said, "espeak-ng said nothing")
                 self.assertIsNone(SWITCH.search(said), f"switches language: {said}")
+
+    def test_the_child_shouts_its_line_part_by_part_with_the_same_words(self):
+        # Said part by part, each at a pitch of its own, the line keeps its
+        # characters and every phoneme and tone of the line read whole.
+        text, voice = sound_lines.CHILD_SHOUT
+        self.assertEqual("".join(part for part, _, _ in sound_lines.CHILD_SHOUT_PARTS), text)
+        shouted = phonemes(sound_lines.intoned(sound_lines.CHILD_SHOUT_PARTS), voice, ssml=True)
+        self.assertIsNone(SWITCH.search(shouted), shouted)
+        self.assertEqual(sounds(shouted), sounds(phonemes(text, voice)))
 
     def test_a_voice_that_reads_mandarin_as_english_is_caught(self):
         said = phonemes(sound_lines.COPYRIGHT[0], "cmn")
