@@ -5,6 +5,8 @@
 namespace soundboard {
 namespace {
 
+constexpr std::string_view kTemporaryPrefix = "music.ini.soundboard-";
+
 bool SameLetters(std::string_view text, std::string_view lower) {
   if (text.size() != lower.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -17,16 +19,18 @@ bool SameLetters(std::string_view text, std::string_view lower) {
 
 Text TemporaryFileName(uint32_t number) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  Text name = "mus";
-  for (int shift = 12; shift >= 0; shift -= 4) name += kDigits[(number >> shift) & 0xF];
+  Text name(kTemporaryPrefix);
+  for (int shift = 28; shift >= 0; shift -= 4) name += kDigits[(number >> shift) & 0xF];
   return name + ".tmp";
 }
 
 bool IsTemporaryFileName(std::string_view name) {
-  if (name.size() != 11 || !SameLetters(name.substr(0, 3), "mus") || !SameLetters(name.substr(7), ".tmp")) {
+  const size_t prefix = kTemporaryPrefix.size();
+  if (name.size() != prefix + 8 + 4 || !SameLetters(name.substr(0, prefix), kTemporaryPrefix) ||
+      !SameLetters(name.substr(prefix + 8), ".tmp")) {
     return false;
   }
-  for (char c : name.substr(3, 4)) {
+  for (char c : name.substr(prefix, 8)) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
   }
   return true;

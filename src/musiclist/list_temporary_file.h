@@ -9,8 +9,9 @@
 
 namespace soundboard {
 
-// "mus", the low 16 bits of number as four upper-case hex digits, ".tmp": the
-// form in which GetTempFileNameA names files of the prefix "mus".
+// "music.ini.soundboard-", number as eight upper-case hex digits, ".tmp": a
+// name no other program gives a file, so that the files of this form in the
+// user's folder are the program's own to remove.
 Text TemporaryFileName(uint32_t number);
 
 // True for a name of that form, letter case aside (names of files are

@@ -24,8 +24,7 @@ class MusicListIni final : public MusicEntries {
  public:
   // Writes content as the whole file at path, true on success. Every change
   // writes the new list file through it into a temporary file beside the list
-  // file, which then takes the list file's place: a deletion the new content,
-  // a store the old one, into which the profile service then writes the entry.
+  // file, which then takes the list file's place.
   using ContentWriter = std::function<bool(const Text& path, const ByteBlock& content)>;
 
   // The list file at MusicListFile().
@@ -35,11 +34,13 @@ class MusicListIni final : public MusicEntries {
 
   const Text& File() const { return file_; }
 
-  // Stores name=path as the profile service writes it, into a copy of the
-  // list file that then replaces it, as a deletion does (below): a failed or
+  // Stores name=path as the profile service writes it, in a new list file
+  // that replaces the old one, as a deletion does (below): a failed or
   // interrupted store leaves the file as it was. A list file that is
   // read-only, in use or cannot be read keeps its content. Where the folder
-  // takes no new files, the service writes the list file in place.
+  // takes no new files, the entry's line is written into the list file in
+  // place. A file that another program (a virus scanner, say) holds for a
+  // moment is waited for, a second or so, before the store gives up.
   void StoreMusicEntry(const Text& name, const Text& path) override;
   Text LookUpMusicPath(const Text& name) override;
   // Removes every copy of the line name=path (path as LookUpMusicPath gives
@@ -54,7 +55,9 @@ class MusicListIni final : public MusicEntries {
   // lock does not come. A folder in the file's place is left as it is and
   // gives an empty list. The file is created empty when it was missing.
   // Where the folder takes no new files while the list file may be written,
-  // the file is rewritten in place: that write is not all-or-nothing.
+  // the file is rewritten in place: that write is not all-or-nothing, but an
+  // end part way never loses a kept entry (list_file_in_place_win.h). A file
+  // held elsewhere for a moment is waited for, as for a store.
   void RemoveMusicEntry(const Text& name, MusicListView& list) override;
 
   // Appends the names of the file's lines with two or more pieces to list.

@@ -3,11 +3,13 @@
 #include <functional>
 
 #include "musiclist/list_file_content_win.h"
+#include "musiclist/list_file_in_place_win.h"
 #include "musiclist/list_temporary_file.h"
 #include "musiclist/list_temporary_file_win.h"
 #include "musiclist/music_list_ini.h"
 #include "musiclist/music_list_lock_win.h"
 #include "musiclist/music_list_text.h"
+#include "platform/held_file_retry_win.h"
 #include "textops/file_ops.h"
 #include "textops/wide_text_win.h"
 
@@ -18,23 +20,33 @@ namespace {
 // and never will; a file that cannot be read may hold one.
 enum class ListFileState { kRead, kMissing, kFolder, kUnreadable };
 
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // The list file opened by a change, read whole and held open until it is
 // about to be replaced. While it is held no other program may write it: its
 // write fails instead of adding a line between the read and the replacement
-// that the replacement would then write over. Others may read it.
+// that the replacement would then write over. Others may read it. A file
+// that another program holds for a moment (being saved) is waited for.
 class HeldListFile {
  public:
   explicit HeldListFile(const Text& file) {
     const std::wstring path = WideFromText(file);
-    handle_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) {
-      DWORD error = GetLastError();
-      DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool opened = RetryWhileHeld([&] {
+      handle_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle_ != INVALID_HANDLE_VALUE) return true;
+      // A folder in the list file's place answers "access denied" for good.
+      if (GetLastError() == ERROR_ACCESS_DENIED && IsFolder(path)) SetLastError(ERROR_DIRECTORY);
+      return false;
+    });
+    if (!opened) {
+      const DWORD error = GetLastError();
       state_ = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ListFileState::kMissing
-               : attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                   ? ListFileState::kFolder
-                   : ListFileState::kUnreadable;
+               : error == ERROR_DIRECTORY                                     ? ListFileState::kFolder
+                                                                              : ListFileState::kUnreadable;
       return;
     }
     BY_HANDLE_FILE_INFORMATION info;
@@ -73,7 +85,9 @@ class HeldListFile {
 
 // Puts temporary in the place of the list file as held found it: over the
 // file that was read, with that file's attributes, or as a new file where
-// there was none, unless one has appeared since. The rename is atomic;
+// there was none, unless one has appeared since. A list file that another
+// program holds for a moment (a virus scanner looking at it) is waited for.
+// The rename is atomic;
 // ReplaceFileA is not used, as Wine's moves the old file away first and
 // leaves a moment without any list file, in which a profile write would
 // start a new, nearly empty one. Between the release and the rename another
@@ -83,29 +97,29 @@ class HeldListFile {
 bool TakeListFilePlace(const Text& file, const Text& temporary, HeldListFile& held) {
   const std::wstring from = WideFromText(temporary);
   const std::wstring to = WideFromText(file);
-  if (held.State() == ListFileState::kMissing) return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
-  DWORD kept = held.Attributes() & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-  if (!SetFileAttributesW(from.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL)) return false;
-  held.Release();
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  DWORD flags = MOVEFILE_WRITE_THROUGH;
+  if (held.State() != ListFileState::kMissing) {
+    DWORD kept = held.Attributes() & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    if (!SetFileAttributesW(from.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL)) return false;
+    held.Release();
+    flags |= MOVEFILE_REPLACE_EXISTING;
+  }
+  return RetryWhileHeld([&] { return MoveFileExW(from.c_str(), to.c_str(), flags) != 0; });
 }
 
-// Writes the list file's new content at path: a new, empty temporary file,
-// or, in place, the list file itself (which then still holds the old
-// content, or nothing when it was missing); true on success.
-using ListFileWriter = std::function<bool(const Text& path, bool inPlace)>;
-
-// Replaces the list file, as held found it, with what write writes: written
-// wholly and flushed to a temporary file beside it first, which then takes its
-// place. A read-only list file is left as it is. On any failure the list file
-// is unchanged and the temporary file is gone. Temporary files left by copies
-// that were ended while writing are removed first.
+// Replaces the list file, as held found it, with content: written wholly
+// (by writer) and flushed to a temporary file beside it first, which then
+// takes its place. A read-only list file is left as it is. On any failure the
+// list file is unchanged and the temporary file is gone. Temporary files left
+// by copies that were ended while writing are removed first. A temporary file
+// or a list file that another program holds for a moment is waited for.
 //
 // Where the folder takes no new files (made read-only by a policy or a sync
-// tool) while the list file may still be written, write writes the list file
-// in place instead, so that the user's change is still made: then a failure
-// or an end of the program part way leaves the file cut or empty.
-bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ListFileWriter& write) {
+// tool) while the list file may still be written, the list file is rewritten
+// in place instead, so that the user's change is still made: an end of the
+// program part way then leaves every entry that the change keeps.
+bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ByteBlock& content,
+                      const MusicListIni::ContentWriter& writer) {
   if (held.State() == ListFileState::kRead && (held.Attributes() & FILE_ATTRIBUTE_READONLY)) return false;
   RemoveStaleTemporaryFiles(FolderOf(file));
   DWORD error = 0;
@@ -113,10 +127,11 @@ bool ReplaceWholeFile(const Text& file, HeldListFile& held, const ListFileWriter
   if (temporary.empty()) {
     if (error != ERROR_ACCESS_DENIED || held.State() != ListFileState::kRead) return false;
     held.Release();
-    return write(file, true);
+    return RewriteListFileInPlace(file, held.Content(), content);
   }
-  bool replaced = write(temporary, false) && FlushToDisk(temporary) && TakeListFilePlace(file, temporary, held);
-  if (!replaced) DeleteFileW(WideFromText(temporary).c_str());
+  const bool replaced = RetryWhileHeld([&] { return writer(temporary, content); }) && FlushToDisk(temporary) &&
+                        TakeListFilePlace(file, temporary, held);
+  if (!replaced) DeleteTemporaryFile(temporary);
   return replaced;
 }
 
@@ -136,18 +151,18 @@ bool MusicListIni::WriteContent(const Text& path, const ByteBlock& content) { re
 // so a copy that went on beside another could make it fail, or write over
 // its change. The list box is filled after the lock is given back.
 //
-// The profile service rewrites a file in place, so it is handed a copy of
-// the list file, which then takes the list file's place: a program ended
-// while the entry is stored leaves the list as it was or with the entry,
-// byte for byte what the service makes of it.
+// The profile service makes the list with the entry (on a copy of its own),
+// which then takes the list file's place: a program ended while the entry is
+// stored leaves the list as it was or with the entry, byte for byte what the
+// service makes of it.
 void MusicListIni::StoreMusicEntry(const Text& name, const Text& path) {
   MusicListLock lock(file_);
   if (!lock.Owned()) return;
   HeldListFile held(file_);
   if (held.State() == ListFileState::kUnreadable || held.State() == ListFileState::kFolder) return;
-  ReplaceWholeFile(file_, held, [&](const Text& target, bool inPlace) {
-    return (inPlace || writer_(target, held.Content())) && WriteProfileValue(target, Text(kMusicSection), name, path);
-  });
+  const std::optional<ByteBlock> content =
+      ContentWithProfileValue(held.Content(), Text(kMusicSection), name, path, file_);
+  if (content) ReplaceWholeFile(file_, held, *content, writer_);
 }
 
 Text MusicListIni::LookUpMusicPath(const Text& name) {
@@ -173,7 +188,7 @@ void MusicListIni::RemoveMusicEntry(const Text& name, MusicListView& list) {
         // left as it is, and so is the list, as for a file that cannot be read.
         const std::optional<ByteBlock> content = ListFileWithoutEntry(held.Content(), entryLine);
         if (!content) return;
-        ReplaceWholeFile(file_, held, [&](const Text& target, bool) { return writer_(target, *content); });
+        ReplaceWholeFile(file_, held, *content, writer_);
       }
     }
     names = MusicNamesAfterDeletion(ReadListText());

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/held_file_retry_win.h"
 #include "platform/system_libraries_win.h"
 #include "skin/skin_images_win.h"
 #include "skin/skin_library_file.h"
@@ -59,17 +60,25 @@ void SetSkinInstallHookForTests(SkinInstallHook hook) { g_installHook = hook; }
 // a move that never replaces a file (another copy of the program that won
 // the race keeps its file). An interruption at any point leaves either no
 // library file or a complete one, at worst beside a hidden temporary file.
+// A new file that another program (a virus scanner, say) holds for a moment,
+// or a folder that refuses a new file for a moment, is waited for, a second
+// or so, at each step.
 void InstallSkinLibrary(const Text& folder) {
   const Text path = SkinLibraryPath(folder);
   if (FileExists(path)) return;
   const std::wstring directory = WideFromText(folder + "\\");  // the library's own folder, also for "C:" and ""
+  const std::wstring prefix = WideFromText(kSkinLibraryTemporaryPrefix);
   wchar_t temporary[MAX_PATH] = {};
-  if (!GetTempFileNameW(directory.c_str(), WideFromText(kSkinLibraryTemporaryPrefix).c_str(), 0, temporary)) {
+  if (!RetryWhileHeld([&] { return GetTempFileNameW(directory.c_str(), prefix.c_str(), 0, temporary) != 0; })) {
     return;  // else created, empty
   }
-  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  const bool opened = RetryWhileHeld([&] {
+    file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    return file != INVALID_HANDLE_VALUE;
+  });
+  if (!opened) {
     DeleteFileW(temporary);
     return;
   }
@@ -88,8 +97,11 @@ void InstallSkinLibrary(const Text& folder) {
   written = written && FlushFileBuffers(file);
   if (!CloseHandle(file)) written = false;
   if (written && g_installHook && !g_installHook(SkinLibraryImage().size() + 1)) return;  // between write and move
-  if (!written || !MoveFileExW(temporary, WideFromText(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temporary);  // a full disk, or another copy's file stands already
+  const std::wstring library = WideFromText(path);
+  if (!written || !RetryWhileHeld([&] { return MoveFileExW(temporary, library.c_str(), MOVEFILE_WRITE_THROUGH) != 0; })) {
+    // A full disk, another copy's file that stands already, or a temporary
+    // file held for longer than the program waits.
+    RetryWhileHeld([&] { return DeleteFileW(temporary) != 0; });
     return;
   }
   SetAttributes(path, FILE_ATTRIBUTE_HIDDEN);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -46,6 +47,13 @@ Text ReadProfileValue(const Text& file, const Text& section, const Text& key);
 // section when missing. The texts are handed over unchanged; an empty key or
 // value is an empty text, never a missing one, so nothing is ever deleted.
 bool WriteProfileValue(const Text& file, const Text& section, const Text& key, const Text& value);
+
+// The content of a profile file that holds content once WriteProfileValue
+// has written key=value into it, in the form content has; none when
+// content's text is damaged (it would not be written back as it was) or the
+// service fails. file names the file the content is of.
+std::optional<ByteBlock> ContentWithProfileValue(const ByteBlock& content, const Text& section, const Text& key,
+                                                 const Text& value, const Text& file);
 
 // --- The portable rules of the operations above.
 

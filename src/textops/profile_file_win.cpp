@@ -132,24 +132,29 @@ Text ReadProfileValue(const Text& file, const Text& section, const Text& key) {
   return CutAtCharacter(TextFromWide(value), kProfileValueBuffer - 1);
 }
 
-bool WriteProfileValue(const Text& file, const Text& section, const Text& key, const Text& value) {
-  if (file.empty()) return false;
-  const std::optional<ByteBlock> content = ReadIfThere(WideFromText(file));
-  if (!content) return false;
-  const TextFileContent decoded = DecodeTextFile(*content);
-  if (!decoded.exact) return false;
+std::optional<ByteBlock> ContentWithProfileValue(const ByteBlock& content, const Text& section, const Text& key,
+                                                 const Text& value, const Text& file) {
+  const TextFileContent decoded = DecodeTextFile(content);
+  if (!decoded.exact) return std::nullopt;
   ScratchProfile scratch(decoded.text, file);
-  if (!scratch.Made()) return false;
+  if (!scratch.Made()) return std::nullopt;
   // An empty key or value goes over as an empty text, never as a missing
   // one, so nothing is ever deleted.
   if (!WritePrivateProfileStringW(WideFromText(section).c_str(), WideFromText(key).c_str(),
                                   WideFromText(value).c_str(), scratch.Path())) {
-    return false;
+    return std::nullopt;
   }
   const std::optional<Text> written = scratch.TextNow();
-  if (!written) return false;
-  const ByteBlock bytes = EncodeTextFile(decoded.form, *written, decoded.rest);
-  return WriteWholeFile(file, {bytes});
+  if (!written) return std::nullopt;
+  return EncodeTextFile(decoded.form, *written, decoded.rest);
+}
+
+bool WriteProfileValue(const Text& file, const Text& section, const Text& key, const Text& value) {
+  if (file.empty()) return false;
+  const std::optional<ByteBlock> content = ReadIfThere(WideFromText(file));
+  if (!content) return false;
+  const std::optional<ByteBlock> written = ContentWithProfileValue(*content, section, key, value, file);
+  return written && WriteWholeFile(file, {*written});
 }
 
 }  // namespace soundboard

@@ -1,6 +1,8 @@
 """music.ini when the program is ended while Add stores an entry in a list of
 2,000: it must hold the list as it was or the list with the entry, byte for
-byte as the profile service writes it, never an emptied or cut list.
+byte as the profile service writes it, never an emptied or cut list. Where
+the folder takes no new files the list is written in place, and a copy ended
+while it stores or deletes must leave every entry the change keeps.
 
 The storing copy (storing_copy.exe: the program's own store, as Add calls it)
 runs with a file-event hook (storing_copy/write_hook.c) that ends it with
@@ -48,15 +50,19 @@ class KilledWhileStoringTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.folder, True)
         self.ini = os.path.join(self.folder, "music.ini")
 
-    def store(self, ini, *, in_place=False, kill_at=None):
-        """Runs the storing copy over ini; with kill_at it is ended at that write. True when it got through."""
+    def change(self, ini, mode, *args, kill_at=None):
+        """Runs the storing copy over ini (mode: [] to store, ["--delete"] or
+        ["--service"]); with kill_at it is ended at that write. True when it
+        got through."""
         env = dict(os.environ)
         if kill_at is not None:
             env.update(LD_PRELOAD=self.hook, KILL_FOLDER=os.path.dirname(ini), KILL_AT=str(kill_at))
-        args = ["--in-place"] if in_place else []
-        done = subprocess.run(["wine", self.copy, *args, windows_path(ini), NAME, PATH], env=env,
+        done = subprocess.run(["wine", self.copy, *mode, windows_path(ini), *args], env=env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
         return done.returncode == 0
+
+    def store(self, ini, *, kill_at=None):
+        return self.change(ini, [], NAME, PATH, kill_at=kill_at)
 
     def put(self, content):
         with open(self.ini, "wb") as f:
@@ -72,7 +78,7 @@ class KilledWhileStoringTest(unittest.TestCase):
         expected = os.path.join(self.scratch, "music.ini")
         with open(expected, "wb") as f:
             f.write(before)
-        self.assertTrue(self.store(expected, in_place=True))
+        self.assertTrue(self.change(expected, ["--service"], NAME, PATH))
         with open(expected, "rb") as f:
             after = f.read()
         self.assertNotEqual(after, before)
@@ -103,6 +109,53 @@ class KilledWhileStoringTest(unittest.TestCase):
         print(f"\n{trials} copies ended while storing: {left['before']} left the list as it was, "
               f"{left['after']} with the entry")
         self.assertGreater(trials, 0, "no copy was ended while it wrote")
+
+
+    def test_in_place_a_copy_ended_at_any_write_keeps_every_entry(self):
+        """The folder made so that no file can be made in it (chattr +i: even
+        root, as the tests run, is held to it) while music.ini stays writable:
+        Add and Delete write the list in place. Ended at each of their writes
+        in turn, a copy leaves every entry the change keeps (at most the one
+        line where the new content meets the old damaged), never an empty
+        file; one that gets through leaves what the change makes."""
+        before = music_list(ENTRIES)
+        lines = before.split(b"\r\n")[1:-1]
+        deleted = lines[ENTRIES // 2]
+        added = program_text(f"{NAME}={PATH}")
+        self.put(before)
+        locked = subprocess.run(["chattr", "+i", self.folder], capture_output=True, text=True)
+        if locked.returncode != 0:
+            self.skipTest(f"this file system cannot keep new files out of a folder: {locked.stderr.strip()}")
+        self.addCleanup(subprocess.run, ["chattr", "-i", self.folder], check=True)
+        changes = (
+            ("store", [], [NAME, PATH], lines, before + added + b"\r\n"),
+            ("delete", ["--delete"], [deleted.split(b"=")[0].decode("ascii")], [l for l in lines if l != deleted],
+             before.replace(deleted + b"\r\n", b"")),
+        )
+        for what, mode, args, kept, after in changes:
+            with self.subTest(what):
+                kill_at = 1
+                while True:
+                    self.put(before)
+                    got_through = self.change(self.ini, mode, *args, kill_at=kill_at)
+                    content = self.read()
+                    if got_through:
+                        self.assertEqual(content, after, f"a copy that got through left the list otherwise ({what})")
+                        break
+                    self.assert_keeps(content, kept, known=set(lines) | {added, program_text("[音乐]")},
+                                      what=f"{what} ended at its write {kill_at}")
+                    kill_at += 1
+                    self.assertLess(kill_at, 50, "the copy never got through")
+                self.assertGreater(kill_at, 1, f"no copy was ended while it wrote ({what})")
+                self.assertEqual(os.listdir(self.folder), ["music.ini"])
+
+    def assert_keeps(self, content, kept, known, what):
+        self.assertTrue(content, f"{what}: an empty list file")
+        present = content.split(b"\r\n")
+        damaged = [line for line in present if line and line not in known]
+        missing = [line for line in kept if line not in set(present)]
+        self.assertLessEqual(len(damaged), 1, f"{what}: more than the one line at the seam damaged: {damaged[:3]}")
+        self.assertLessEqual(len(missing), len(damaged), f"{what}: entries lost: {missing[:3]}")
 
 
 if __name__ == "__main__":

@@ -7,24 +7,27 @@
 namespace soundboard {
 namespace {
 
-TEST(ListTemporaryFile, NamesAreMusFourHexDigitsTmp) {
-  EXPECT_EQ(TemporaryFileName(0), "mus0000.tmp");
-  EXPECT_EQ(TemporaryFileName(0x1A2B), "mus1A2B.tmp");
-  EXPECT_EQ(TemporaryFileName(0xFFFF), "musFFFF.tmp");
-  EXPECT_EQ(TemporaryFileName(0x12345), "mus2345.tmp");  // the low 16 bits
+TEST(ListTemporaryFile, NamesAreTheProgramsOwnWithEightHexDigits) {
+  EXPECT_EQ(TemporaryFileName(0), "music.ini.soundboard-00000000.tmp");
+  EXPECT_EQ(TemporaryFileName(0x1A2B), "music.ini.soundboard-00001A2B.tmp");
+  EXPECT_EQ(TemporaryFileName(0xFFFFFFFF), "music.ini.soundboard-FFFFFFFF.tmp");
   for (uint32_t n : {0u, 0x9u, 0xA0u, 0xBEEFu, 0x10000u}) EXPECT_TRUE(IsTemporaryFileName(TemporaryFileName(n))) << n;
 }
 
+// Only that form counts: the temporary files of other programs in the same
+// folder (GetTempFileName's "mus1A2B.tmp" among them) are not the program's.
 TEST(ListTemporaryFile, OnlyThatFormCountsAsOne) {
   struct Case {
     std::string_view name;
     bool temporary;
   };
   const Case cases[] = {
-      {"mus1a2b.tmp", true},   {"MUS1A2B.TMP", true},   {"Mus00fF.Tmp", true},  {"mus.tmp", false},
-      {"mus123.tmp", false},   {"mus12345.tmp", false}, {"musXYZW.tmp", false}, {"music.tmp", false},
-      {"mus1A2B.txt", false},  {"mus1A2B.tmp~", false}, {"xmus1A2B.tmp", false}, {"music.ini", false},
-      {"", false},             {"mus1A2Btmp.", false},
+      {"music.ini.soundboard-00001a2b.tmp", true},  {"MUSIC.INI.SOUNDBOARD-00001A2B.TMP", true},
+      {"music.ini.soundboard-1a2b.tmp", false},     {"music.ini.soundboard-000001a2b.tmp", false},
+      {"music.ini.soundboard-0000XYZW.tmp", false}, {"music.ini.soundboard-00001a2b.txt", false},
+      {"music.ini.soundboard-00001a2b.tmp~", false}, {"xmusic.ini.soundboard-00001a2b.tmp", false},
+      {"mus1A2B.tmp", false},                       {"music.ini", false},
+      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsTemporaryFileName(c.name), c.temporary) << c.name;
 }

@@ -223,9 +223,13 @@ TEST_F(MusicListIniTest, WriteThatFailsPartWayLeavesTheOldFileWhole) {
 }
 
 TEST_F(MusicListIniTest, TemporaryFilesLeftByEndedCopiesGoAtTheNextWrite) {
-  // Named as the program names its temporary files beside the list file.
-  const Names left = {"mus1A2B.tmp", "musffff.tmp", "MUS0000.TMP"};
-  const Names others = {"mus.tmp", "mus12345.tmp", "musXYZW.tmp", "music.tmp", "other.tmp", "mus1A2B.txt"};
+  // Named as the program names its temporary files beside the list file;
+  // the others are other programs' (GetTempFileName's "mus1A2B.tmp" among
+  // them), and stay.
+  const Names left = {"music.ini.soundboard-00001A2B.tmp", "music.ini.soundboard-ffffffff.tmp",
+                      "MUSIC.INI.SOUNDBOARD-00000000.TMP"};
+  const Names others = {"mus1A2B.tmp", "music.ini.soundboard-1A2B.tmp", "music.ini.soundboard-0000XYZW.tmp",
+                        "music.tmp", "other.tmp", "music.ini.soundboard-00001A2B.txt"};
   struct Write {
     const char* what;
     std::function<void()> write;
