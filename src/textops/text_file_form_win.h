@@ -25,8 +25,8 @@ struct TextFileContent {
   ByteBlock rest;
   // Whether Encode(form, text, rest) gives the content back byte for byte:
   // always for the plain form; not for UTF-8 that is not UTF-8, or UTF-16
-  // that holds a lone surrogate (a damaged file), which the program must not
-  // write back.
+  // that holds what no text gives back (wide_text_win.h): a damaged file,
+  // which the program must not write back.
   bool exact = true;
 };
 

@@ -2,14 +2,14 @@
 
 #include <windows.h>
 
-#include "textops/gb18030_four_bytes.h"
+#include "textops/unicode_escape.h"
 
 namespace soundboard {
 namespace {
 
 constexpr UINT kGbk = 936;
-constexpr wchar_t kFirstEscape = 0xDC80;  // a byte b of 0x80 or above stands as U+DC00 + b
-constexpr wchar_t kLastEscape = 0xDCFF;
+constexpr wchar_t kFirstByteEscape = 0xDC80;  // a byte b of 0x80 or above stands as U+DC00 + b
+constexpr wchar_t kLastByteEscape = 0xDCFF;
 
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -45,52 +45,46 @@ std::wstring GbkWide(std::string_view bytes, bool& ok) {
   return wide;
 }
 
-void AppendCodePoint(std::wstring& wide, char32_t codePoint) {
-  if (codePoint < 0x10000) {
-    wide.push_back(wchar_t(codePoint));
-  } else {
-    codePoint -= 0x10000;
-    wide.push_back(wchar_t(0xD800 + (codePoint >> 10)));
-    wide.push_back(wchar_t(0xDC00 + (codePoint & 0x3FF)));
-  }
+std::wstring Utf16(char32_t codePoint) {
+  if (codePoint < 0x10000) return std::wstring(1, wchar_t(codePoint));
+  codePoint -= 0x10000;
+  return {wchar_t(0xD800 + (codePoint >> 10)), wchar_t(0xDC00 + (codePoint & 0x3FF))};
 }
 
-// The bytes of one character (one code point, as UTF-16) in the program's
-// texts: GBK's where it has them, else GB 18030's four; "" when neither.
-std::string CharacterBytes(std::wstring_view character) {
+// The text of one character (one code point, as UTF-16): its GBK bytes, its
+// escape where GBK has none, or for the escape of a byte, that byte.
+std::string CharacterText(std::wstring_view character) {
+  if (character.size() == 1 && character[0] >= kFirstByteEscape && character[0] <= kLastByteEscape) {
+    return std::string(1, char(character[0] - 0xDC00));
+  }
   bool ok = false;
   std::string bytes = GbkBytes(character, ok);
   if (ok) return bytes;
   char32_t codePoint = character[0];
   if (character.size() == 2) codePoint = 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00);
-  if (std::optional<FourBytes> four = FourBytesOfCodePoint(codePoint)) return std::string(four->begin(), four->end());
-  return std::string();
+  return UnicodeEscape(codePoint);
 }
 
 // The length of the character at the front of rest, with its UTF-16 in
-// character, when it comes back from UTF-16 as the same bytes: four bytes of
-// GB 18030, a GBK pair, or a single byte (0x80 is the euro sign in code page
-// 936). 0 when none does.
+// character, when it comes back from UTF-16 as the same bytes: an escape, a
+// GBK pair, or a single byte (0x80 is the euro sign in code page 936). 0 when
+// none does.
 size_t TakeCharacter(std::string_view rest, std::wstring& character) {
-  if (rest.size() >= 4 && StartsFourBytes(uint8_t(rest[0]), uint8_t(rest[1]))) {
-    const FourBytes four = {uint8_t(rest[0]), uint8_t(rest[1]), uint8_t(rest[2]), uint8_t(rest[3])};
-    if (std::optional<char32_t> codePoint = CodePointOfFourBytes(four)) {
-      character.clear();
-      AppendCodePoint(character, *codePoint);
-      if (CharacterBytes(character) == rest.substr(0, 4)) return 4;
-    }
+  if (std::optional<ParsedEscape> escape = UnicodeEscapeAt(rest)) {
+    character = Utf16(escape->codePoint);
+    if (CharacterText(character) == rest.substr(0, escape->length)) return escape->length;
   }
   for (size_t length : {size_t(2), size_t(1)}) {
     if (length > rest.size()) continue;
     bool ok = false;
     character = GbkWide(rest.substr(0, length), ok);
-    if (ok && character.size() == 1 && CharacterBytes(character) == rest.substr(0, length)) return length;
+    if (ok && character.size() == 1 && CharacterText(character) == rest.substr(0, length)) return length;
   }
   return 0;
 }
 
-// Character by character, for a text that is not all GBK: every byte that
-// begins no character stands as its escape.
+// Character by character, for a text that is not all GBK or holds an
+// escape: every byte that begins no character stands as its byte escape.
 std::wstring WideByCharacters(std::string_view text) {
   std::wstring wide;
   wide.reserve(text.size());
@@ -98,14 +92,11 @@ std::wstring WideByCharacters(std::string_view text) {
   size_t at = 0;
   while (at < text.size()) {
     const uint8_t first = uint8_t(text[at]);
-    if (first < 0x80) {
-      wide.push_back(wchar_t(first));
-      ++at;
-    } else if (size_t length = TakeCharacter(text.substr(at), character)) {
+    if (size_t length = (first < 0x80 && first != '<') ? 0 : TakeCharacter(text.substr(at), character)) {
       wide += character;
       at += length;
     } else {
-      wide.push_back(wchar_t(0xDC00 + first));
+      wide.push_back(first < 0x80 ? wchar_t(first) : wchar_t(0xDC00 + first));
       ++at;
     }
   }
@@ -118,15 +109,8 @@ Text TextByCharacters(std::wstring_view wide) {
   text.reserve(wide.size() * 2);
   size_t at = 0;
   while (at < wide.size()) {
-    const wchar_t c = wide[at];
-    if (c >= kFirstEscape && c <= kLastEscape) {
-      text.push_back(char(c - 0xDC00));
-      ++at;
-      continue;
-    }
-    const size_t length = IsHighSurrogate(c) && at + 1 < wide.size() && IsLowSurrogate(wide[at + 1]) ? 2 : 1;
-    std::string bytes = CharacterBytes(wide.substr(at, length));
-    text += bytes.empty() ? std::string("?") : bytes;
+    const size_t length = IsHighSurrogate(wide[at]) && at + 1 < wide.size() && IsLowSurrogate(wide[at + 1]) ? 2 : 1;
+    text += CharacterText(wide.substr(at, length));
     at += length;
   }
   return text;
@@ -140,7 +124,7 @@ std::wstring WideFromText(std::string_view text) {
   // A pair that names the same character as another pair would come back as
   // that other pair: then the slow walk keeps its bytes as escapes.
   bool back = false;
-  if (allGbk && GbkBytes(wide, back) == text && back) return wide;
+  if (allGbk && text.find("<U+") == std::string_view::npos && GbkBytes(wide, back) == text && back) return wide;
   return WideByCharacters(text);
 }
 

@@ -7,6 +7,7 @@ which provides DISPLAY, PULSE_SERVER, WINEPREFIX and NULL_SINK.
 """
 import array
 import atexit
+import codecs
 import functools
 import os
 import re
@@ -248,10 +249,23 @@ class Recorder:
         return loud * window_ms / 1000.0
 
 
+def _unicode_escape(error):
+    """What the program's texts hold for the characters GBK has none for."""
+    return "".join(f"<U+{ord(c):04X}>" for c in error.object[error.start:error.end]), error.end
+
+
+codecs.register_error("soundboard-unicode-escape", _unicode_escape)
+
+
 def program_text(text):
-    """text as the program's texts hold it: GBK, and GB 18030's four bytes
-    for a character GBK has none for."""
-    return text.encode("gb18030")
+    """text as the program's texts hold it: GBK, and "<U+AC00>" for a
+    character GBK has none for."""
+    return text.encode("gbk", errors="soundboard-unicode-escape")
+
+
+def from_program_text(data):
+    """The str of a program's text (program_text's inverse, for messages)."""
+    return re.sub(r"<U\+([0-9A-F]{4,6})>", lambda m: chr(int(m.group(1), 16)), data.decode("gbk", errors="replace"))
 
 
 def _from_inspector(hex_text):

@@ -9,8 +9,8 @@ import time
 import unittest
 
 from caption_pictures import GrayPicture, is_blank, likeness
-from harness import (CHINESE_LOCALE, DIST, Inspector, Program, ProgramTestCase, app_data_folder, own_dist,
-                     program_text, show_music_panel, wait_until)
+from harness import (CHINESE_LOCALE, DIST, Inspector, Program, ProgramTestCase, app_data_folder, from_program_text,
+                     own_dist, program_text, show_music_panel, wait_until)
 
 OTHER_LOCALE = "en_US.UTF-8"  # code page 1252
 ENTRY = "运动员进行曲"
@@ -74,7 +74,7 @@ class WindowUnderAnotherCodePageTest(ProgramTestCase):
             own.append(likeness(chinese.ink(*chinese_areas[name]), drawn))
             next_one.append(likeness(chinese.ink(*chinese_areas[names[(i + 1) % len(names)]]), drawn))
             if own[-1] < 0.4:
-                unlike.append((name if isinstance(name, str) else name[1].decode("gb18030"), round(own[-1], 2)))
+                unlike.append((name if isinstance(name, str) else from_program_text(name[1]), round(own[-1], 2)))
         summary = f"likeness to its own drawing {statistics.mean(own):.2f} on average, at least {min(own):.2f}; " \
                   f"to the next text's {statistics.mean(next_one):.2f}"
         self.assertEqual(unlike, [], f"texts drawn otherwise than on a Chinese system ({summary})")

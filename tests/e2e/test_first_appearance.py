@@ -17,7 +17,7 @@ import time
 import unittest
 
 from first_frame import FirstFrameWatch
-from harness import TITLE, Inspector, Program, ProgramTestCase, program_text, own_dist
+from harness import TITLE, Inspector, Program, ProgramTestCase, from_program_text, own_dist, program_text
 from test_skin import near, skin_colours
 
 BANNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "banner.jpg")
@@ -106,7 +106,7 @@ class FirstAppearanceTest(ProgramTestCase):
 
         buttons = [row for row in rows if row[0] == "Button" and in_view(row)]
         # The 49 cells of the board and 拉伸窗口; the music panel lies out of view.
-        self.assertEqual(len(buttons), 50, [row[1].decode("gb18030") for row in buttons])
+        self.assertEqual(len(buttons), 50, [from_program_text(row[1]) for row in buttons])
         self.assertIn(program_text("拉伸窗口"), [row[1] for row in buttons])
 
         undrawn = []
@@ -118,7 +118,7 @@ class FirstAppearanceTest(ProgramTestCase):
             share = sum(near(pixel, colours["button_face"], 12) or near(pixel, colours["button_hot"], 12)
                         for pixel in face) / len(face)
             if share < FACE_SHARE:
-                undrawn.append((row[1].decode("gb18030"), f"{share:.0%} skin face",
+                undrawn.append((from_program_text(row[1]), f"{share:.0%} skin face",
                                 picture.at(left + 4, top + height * 3 // 4)))
 
         banner = next(row for row in rows if row[0] == "Static" and (row[4], row[5]) == BANNER_SIZE)

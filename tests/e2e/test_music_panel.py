@@ -219,7 +219,7 @@ class MusicPanelTest(ProgramTestCase):
 
     def test_a_name_beyond_gbk_is_stored_played_and_deleted(self):
         """A file name GBK has no bytes for (Korean, an emoji) is kept in
-        music.ini as GB 18030 writes it: listed, played and deleted like any."""
+        music.ini in escapes ("<U+AC00>"): listed, played and deleted like any."""
         korean = shutil.copy(self.high, os.path.join(self.fixtures, "가😀.mp3"))
         self.launch()
         self.add(korean)

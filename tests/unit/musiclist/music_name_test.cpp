@@ -29,10 +29,9 @@ TEST(MusicName, IsTheFileNameWithoutFolderAndLastExtension) {
       {"C:song.mp3", "C:song"},
       // Upper-case extensions and Chinese names.
       {"E:\\音乐\\掌声.MP3", "掌声"},
-      // Names beyond GBK in GB 18030's four bytes, whose second and fourth
-      // bytes are digits: 가 (82 37 CF 35) and 😀 (94 39 FC 36).
-      {"D:\\\x82\x37\xCF\x35\\\x94\x39\xFC\x36.mp3", "\x94\x39\xFC\x36"},
-      {"D:\\music\\\x82\x37\xCF\x35.\x94\x39\xFC\x36", "\x82\x37\xCF\x35"},
+      // Names beyond GBK, as the program's texts hold them: 가 and 😀.
+      {"D:\\<U+AC00>\\<U+1F600>.mp3", "<U+1F600>"},
+      {"D:\\music\\<U+AC00>.<U+1F600>", "<U+AC00>"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MusicNameFromPath(c.path), c.name) << c.path;

@@ -30,8 +30,8 @@ TEST(ListFileContent, RemovalTakesOutExactlyTheEntryLines) {
       {"the tail of another line", "[音乐]\r\nbsong=C:\\s.mp3\r\n", "song=C:\\s.mp3\r\n", "[音乐]\r\nb"},
       {"missing file", "", "song=C:\\s.mp3\r\n", ""},
       {"GBK name", "[音乐]\r\n運=D:\\a\\運.mp3\r\n", "運=D:\\a\\運.mp3\r\n", "[音乐]\r\n"},
-      {"a name beyond GBK", "[音乐]\r\n\x82\x37\xCF\x35=D:\\\x82\x37\xCF\x35.mp3\r\nb=1\r\n",
-       "\x82\x37\xCF\x35=D:\\\x82\x37\xCF\x35.mp3\r\n", "[音乐]\r\nb=1\r\n"},
+      {"a name beyond GBK", "[音乐]\r\n<U+AC00>=D:\\<U+AC00>.mp3\r\nb=1\r\n",
+       "<U+AC00>=D:\\<U+AC00>.mp3\r\n", "[音乐]\r\nb=1\r\n"},
       // The text ends at the first zero byte; the bytes from it on are kept.
       {"zero byte", std::string_view("[音乐]\r\na=1\r\nb=2\r\n\0a=1\r\n\xFF", 25), "a=1\r\n",
        std::string_view("[音乐]\r\nb=2\r\n\0a=1\r\n\xFF", 20)},
@@ -46,12 +46,12 @@ TEST(ListFileContent, RemovalTakesOutExactlyTheEntryLines) {
 // A file that a text editor saved as Unicode loses the entry's line and
 // keeps its form and everything else.
 TEST(ListFileContent, UnicodeFilesKeepTheirForm) {
-  const Text before = "[音乐]\r\n\x82\x37\xCF\x35=D:\\\x82\x37\xCF\x35.mp3\r\nsong=C:\\s.mp3\r\n";
+  const Text before = "[音乐]\r\n<U+AC00>=D:\\<U+AC00>.mp3\r\nsong=C:\\s.mp3\r\n";
   const Text after = "[音乐]\r\nsong=C:\\s.mp3\r\n";
   for (TextFileForm form : {TextFileForm::kUtf16Le, TextFileForm::kUtf16Be, TextFileForm::kUtf8}) {
     const ByteBlock content = EncodeTextFile(form, before);
     EXPECT_EQ(ListFileText(content), before) << int(form);
-    EXPECT_EQ(ListFileWithoutEntry(content, "\x82\x37\xCF\x35=D:\\\x82\x37\xCF\x35.mp3\r\n"),
+    EXPECT_EQ(ListFileWithoutEntry(content, "<U+AC00>=D:\\<U+AC00>.mp3\r\n"),
               EncodeTextFile(form, after))
         << int(form);
   }

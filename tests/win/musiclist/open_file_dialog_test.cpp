@@ -143,7 +143,7 @@ TEST(OpenFileDialog, ChoosesOneFileAndOffersItAgainNextTime) {
 }
 
 // A name that GBK cannot write comes back as the program's texts write it
-// (in GB 18030's four bytes), whole.
+// (in escapes), whole.
 TEST(OpenFileDialog, NamesBeyondGbkComeBackWhole) {
   TempFolder folder;
   const std::wstring korean = WideFromText(folder.path()) + L"\\\uAC00\xD83D\xDE00.mp3";  // 가😀.mp3
@@ -154,7 +154,7 @@ TEST(OpenFileDialog, NamesBeyondGbkComeBackWhole) {
   OpenFileDialog dialog(owner.parent());
 
   Shown shown;
-  const Text path = folder.path() + "\\\x82\x37\xCF\x35\x94\x39\xFC\x36.mp3";
+  const Text path = folder.path() + "\\<U+AC00><U+1F600>.mp3";
   std::optional<Text> chosen = ChooseWith(dialog, owner.parent(), &shown, [&](HWND d) { TypeAndOpen(d, path); });
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, path);

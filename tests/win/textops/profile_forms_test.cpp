@@ -14,8 +14,8 @@ std::string AsString(const ByteBlock& bytes) { return std::string(bytes.begin(),
 
 const Text kSection = "\xD2\xF4\xC0\xD6";                         // 音乐
 const Text kList = "[\xD2\xF4\xC0\xD6]\r\nsong=C:\\s.mp3\r\n";     // [音乐] / song=C:\s.mp3
-const Text kKorean = "\x82\x37\xCF\x35";                          // 가
-const Text kKoreanPath = "D:\\\x82\x37\xCF\x35\\\x94\x39\xFC\x36.mp3";  // D:\가\😀.mp3
+const Text kKorean = "<U+AC00>";                          // 가
+const Text kKoreanPath = "D:\\<U+AC00>\\<U+1F600>.mp3";  // D:\가\😀.mp3
 
 class ProfileForms : public testing::Test {
  protected:

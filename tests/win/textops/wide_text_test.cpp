@@ -50,19 +50,24 @@ TEST(WideText, TextsAndTheirUtf16BothWays) {
       {"GBK", "舞台音效板", L"\u821E\u53F0\u97F3\u6548\u677F"},
       {"a second byte 0x5C", "D:\\a\\\xDF\x5C.mp3", L"D:\\a\\\u904B.mp3"},
       {"the euro sign, one byte in code page 936", "\x80", L"\u20AC"},
-      {"Korean, four bytes", "\x82\x37\xCF\x35", L"\uAC00"},
-      {"an emoji, four bytes, a surrogate pair", "\x94\x39\xFC\x36", L"\xD83D\xDE00"},
-      {"a folder and a name beyond GBK",
-       "C:\\\xD2\xF4\xC0\xD6\\\x82\x37\xCF\x35\\\x94\x39\xFC\x36.mp3",
+      // Characters GBK has no bytes for stand as escapes.
+      {"Korean", "<U+AC00>", L"\uAC00"},
+      {"an emoji, a surrogate pair", "<U+1F600>", L"\xD83D\xDE00"},
+      {"a CJK radical that code page 936 has only as a private character", "<U+2E81>", L"\u2E81"},
+      {"a lone surrogate", "a<U+D800>z", L"a\xD800z"},
+      {"a folder and a name beyond GBK", "C:\\\xD2\xF4\xC0\xD6\\<U+AC00>\\<U+1F600>.mp3",
        L"C:\\\u97F3\u4E50\\\uAC00\\\xD83D\xDE00.mp3"},
+      // What only looks like an escape is the text it is.
+      {"an escape of a character GBK has", "<U+0041>", L"<U+0041>"},
+      {"an escape in lower case", "<U+ac00>", L"<U+ac00>"},
+      {"an opening alone", "a<U+", L"a<U+"},
       // Bytes that begin no character stand as U+DC00 + byte and come back
       // as themselves: a text survives a trip through UTF-16 whatever it holds.
       {"a lead byte at the end", "a\x81", L"a\xDC81"},
       {"a pair that names nothing", "\x81\x7F", L"\xDC81\x7F"},
       {"0xFF", "\xFF", L"\xDCFF"},
-      {"four bytes cut short", "\x81\x30\x81", L"\xDC81" L"0" L"\xDC81"},
-      {"four bytes that name nothing", "\x84\x31\xA5\x30", L"\xDC84" L"1" L"\xDCA5" L"0"},
       {"between characters", "\xD2\xF4\xFF\xC0\xD6", L"\u97F3\xDCFF\u4E50"},
+      {"beside an escape", "\x81<U+AC00>", L"\xDC81\uAC00"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Hex(WideFromText(c.text)), Hex(c.wide)) << c.what;
@@ -72,9 +77,8 @@ TEST(WideText, TextsAndTheirUtf16BothWays) {
   }
 }
 
-// UTF-16 that no text gives: a lone surrogate that is no escape of a byte,
-// and the few characters that GB 18030 writes in two bytes where code page
-// 936 has a private-use character. They stand as "?", and say so.
+// UTF-16 that no text gives back: the escape of a byte where no byte of a
+// text would stand, and an escape typed as such. Neither is in a file name.
 TEST(WideText, Utf16WithoutATextIsMarkedInexact) {
   struct Case {
     const char* what;
@@ -82,9 +86,8 @@ TEST(WideText, Utf16WithoutATextIsMarkedInexact) {
     std::string_view text;
   };
   const Case cases[] = {
-      {"a lone high surrogate", L"a\xD800z", "a?z"},
-      {"a lone low surrogate below the escapes", L"\xDC41", "?"},
-      {"a CJK radical (FE50 in GB 18030, private in 936)", L"\u2E81", "?"},
+      {"the escape of a byte that joins the next into a character", L"\xDCB0" L"A", "\xB0" "A"},
+      {"an escape typed as such", L"<U+AC00>", "<U+AC00>"},
   };
   for (const Case& c : cases) {
     bool exact = true;
