@@ -51,18 +51,6 @@ class Holder {
 
 Holder* g_holder = nullptr;
 
-Names FilesIn(const std::string& folder) {
-  Names names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
-
 class MusicListHeld : public testing::Test {
  protected:
   void SetUp() override {
@@ -86,14 +74,14 @@ class MusicListHeld : public testing::Test {
 };
 
 TEST_F(MusicListHeld, AStoreAndADeleteWaitForTheListFileToBeLetGo) {
-  holder_.Hold(plainFile_, 2);
+  holder_.Hold(plainFile_, 3);  // 150 ms of waits
   ini_.StoreMusicEntry("new", "E:\\new.mp3");
-  EXPECT_EQ(holder_.Waits(), 2);
+  EXPECT_EQ(holder_.Waits(), 3);
   EXPECT_EQ(FileBytes(plainFile_), kList + "new=E:\\new.mp3\r\n");
 
-  holder_.Hold(plainFile_, 3);
+  holder_.Hold(plainFile_, 4);  // 250 ms
   ini_.RemoveMusicEntry("song", list_);
-  EXPECT_EQ(holder_.Waits(), 3);
+  EXPECT_EQ(holder_.Waits(), 4);
   EXPECT_EQ(FileBytes(plainFile_), "[音乐]\r\nintro=D:\\i.wav\r\nnew=E:\\new.mp3\r\n");
   EXPECT_EQ(FilesIn(folder_.path()), Names{"music.ini"});
 }
@@ -105,13 +93,13 @@ TEST_F(MusicListHeld, AStoreWaitsForItsTemporaryFileToBeLetGo) {
   MusicListIni storing(file_, [&](const Text& path, const ByteBlock& content) {
     if (!grabbed) {
       grabbed = true;
-      holder_.Hold(path, 2);
+      holder_.Hold(path, 3);
     }
     return MusicListIni::WriteContent(path, content);
   });
   storing.StoreMusicEntry("new", "E:\\new.mp3");
   EXPECT_TRUE(grabbed);
-  EXPECT_EQ(holder_.Waits(), 2);
+  EXPECT_EQ(holder_.Waits(), 3);
   EXPECT_EQ(FileBytes(plainFile_), kList + "new=E:\\new.mp3\r\n");
   EXPECT_EQ(FilesIn(folder_.path()), Names{"music.ini"});
 }

@@ -23,19 +23,6 @@ Names Items(const MusicListView& list) {
   return items;
 }
 
-// The names of the files in folder.
-Names FilesIn(const std::string& folder) {
-  Names names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
-
 class MusicListIniTest : public testing::Test {
  protected:
   TempFolder folder_;
