@@ -5,9 +5,10 @@
 // milliseconds, so a few wake-ups a second keep it from running dry.
 // Every call, the constructor's and the destructor's included, is made on a
 // thread in the multithreaded COM apartment, one at a time: the thread that
-// opened it, or the one it was handed on to (HandOn). Only Stop may come from
-// another thread as well (the audio client is free-threaded), so that a
-// pause or a release silences it at once.
+// opened it, or the one it was handed on to (HandOn). No other thread calls
+// it, not even to stop it: a call on an audio client may block while the
+// device is being reconfigured, and only the thread that owns the output may
+// wait for it (see stream_control_win.h).
 
 #include <chrono>
 #include <cstddef>
