@@ -21,6 +21,9 @@ class AudioStream {
   // is dropped at once) and the end-of-file callback will never be called.
   // Closing the device, the decoder and the file may finish on the stream's
   // thread shortly afterwards; the factory waits for that before it ends.
+  // Neither this nor Pause waits for a device that hangs (a call on it that
+  // does not return) longer than a moment: the stream is then left to its
+  // thread, which silences the device as soon as the call returns.
   virtual ~AudioStream() = default;
 
   // Stops feeding and pauses the output device at once. There is no resume;

@@ -21,16 +21,21 @@ Playback::Playback(AudioStreamFactory& streams, std::vector<std::string> files, 
 Playback::~Playback() { stream_.reset(); }
 
 void Playback::Release() {
+  std::unique_ptr<AudioStream> stream;
   {
     std::lock_guard lock(mutex_);
     released_ = true;
-    // Its threads may push one last end of file meanwhile; the worker, which
-    // sees `released_`, drops it.
-    stream_.reset();
+    stream = std::move(stream_);
   }
+  // The worker ends its work while the stream falls silent. The stream's
+  // threads may push one last end of file meanwhile; the worker, which sees
+  // `released_`, drops it.
   events_.Push(PlaybackEvent::EndWorker);
+  stream.reset();
+  // A worker that does not answer in time (its thread held up) is not waited
+  // for: it holds a share of the playback and lets go of it when it is done.
   std::unique_lock lock(mutex_);
-  workEndedChanged_.wait(lock, [this] { return workEnded_; });
+  workEndedChanged_.wait_for(lock, kWorkerAnswersWithin, [this] { return workEnded_; });
 }
 
 void Playback::Start() {

@@ -46,10 +46,14 @@ class Playback {
   // Holds a playing playback; does nothing in any other state.
   void Pause();
 
+  // How long Release waits for the worker to end its work on the playback.
+  static constexpr std::chrono::milliseconds kWorkerAnswersWithin{50};
+
   // For good: the stream, if any, is closed (its queued sound dropped at
   // once), the worker is told to end its work on the playback, and Release
-  // waits until it has; no file starts after it. Only for a playback handed
-  // to a worker (PlaybackWorker::Hand).
+  // waits until it has, kWorkerAnswersWithin at most; no file starts after
+  // it either way. Only for a playback handed to a worker
+  // (PlaybackWorker::Hand), which holds a share of it while it works on it.
   void Release();
 
   // The worker's part: handles each end of a file until the playback has

@@ -30,9 +30,10 @@ class Player final : public PlayControls {
   Player& operator=(const Player&) = delete;
 
   // Releases the current playback whatever the arguments (the sound stops, and
-  // Play waits until the worker has ended its work on it), then plays the
-  // non-empty paths in order: repeatCount n > 0 passes over the list, none for 0, without end
-  // for any negative value. Returns once the first file is opened.
+  // Play waits, a moment at most, until the worker has ended its work on it),
+  // then plays the non-empty paths in order: repeatCount n > 0 passes over the
+  // list, none for 0, without end for any negative value. Returns once the
+  // first file is opened.
   void Play(const std::vector<std::string>& paths, int32_t repeatCount) noexcept override;
 
   // Holds the current playback if it is playing; there is no resume. Should

@@ -1,9 +1,6 @@
 #include "sound/stream_control_win.h"
 
-#include <chrono>
 #include <mutex>
-
-#include "sound/wasapi_output_win.h"
 
 namespace soundboard {
 namespace {
@@ -12,39 +9,38 @@ bool IsTold(StreamState state) { return state == StreamState::Paused || state ==
 
 }  // namespace
 
-void StreamControl::Pause() {
-  {
-    std::lock_guard lock(mutex_);
-    if (state_ == StreamState::Sounding) device_->Stop();
-    if (state_ == StreamState::Starting || state_ == StreamState::Sounding ||
-        state_ == StreamState::Finishing) {
-      state_ = StreamState::Paused;
-    }
+StreamControl::StreamControl(std::chrono::milliseconds silencedWithin) : silencedWithin_(silencedWithin) {}
+
+void StreamControl::Pause() { Tell(StreamState::Paused); }
+
+void StreamControl::Release() { Tell(StreamState::Released); }
+
+void StreamControl::Tell(StreamState word) {
+  std::unique_lock lock(mutex_);
+  if (word == StreamState::Released || state_ == StreamState::Starting || state_ == StreamState::Sounding ||
+      state_ == StreamState::Finishing) {
+    state_ = word;
   }
   told_.notify_all();
+  if (abandoned_) return;
+  if (!silenced_.wait_for(lock, silencedWithin_, [this] { return !mayBeSounding_; })) abandoned_ = true;
 }
 
-void StreamControl::Release() {
-  {
-    std::lock_guard lock(mutex_);
-    if (state_ == StreamState::Sounding) device_->Stop();
-    state_ = StreamState::Released;
-  }
-  told_.notify_all();
-}
-
-bool StreamControl::StartSounding(WasapiOutput& output) {
+bool StreamControl::BeginSounding() {
   std::lock_guard lock(mutex_);
-  if (state_ != StreamState::Starting || !output.Start()) return false;
-  device_ = &output;
+  if (state_ != StreamState::Starting) return false;
   state_ = StreamState::Sounding;
+  mayBeSounding_ = true;
   return true;
 }
 
-void StreamControl::StopSounding() {
-  std::lock_guard lock(mutex_);
-  device_ = nullptr;
-  if (state_ == StreamState::Sounding) state_ = StreamState::Finishing;
+void StreamControl::EndSounding() {
+  {
+    std::lock_guard lock(mutex_);
+    mayBeSounding_ = false;
+    if (state_ == StreamState::Sounding) state_ = StreamState::Finishing;
+  }
+  silenced_.notify_all();
 }
 
 StreamState StreamControl::State() const {

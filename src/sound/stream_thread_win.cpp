@@ -107,16 +107,21 @@ void TraceOutputFailure(const AudioOutputError& error) {
   OutputDebugStringA(("audio output: " + DescribeAudioOutputError(error) + "\n").c_str());
 }
 
-// Takes the device out of the owner's reach when it goes out of scope.
-class OwnerLetsGo {
+// Stops the device once the thread has begun to sound it, however feeding
+// ends, and tells the owner, who may be waiting for the silence.
+class SilenceWhenFeedingEnds {
  public:
-  explicit OwnerLetsGo(StreamControl& control) : control_(control) {}
-  ~OwnerLetsGo() { control_.StopSounding(); }
-  OwnerLetsGo(const OwnerLetsGo&) = delete;
-  OwnerLetsGo& operator=(const OwnerLetsGo&) = delete;
+  SilenceWhenFeedingEnds(StreamControl& control, WasapiOutput& output) : control_(control), output_(output) {}
+  ~SilenceWhenFeedingEnds() {
+    output_.Stop();
+    control_.EndSounding();
+  }
+  SilenceWhenFeedingEnds(const SilenceWhenFeedingEnds&) = delete;
+  SilenceWhenFeedingEnds& operator=(const SilenceWhenFeedingEnds&) = delete;
 
  private:
   StreamControl& control_;
+  WasapiOutput& output_;
 };
 
 // Each step ends early when the sound has ended or failed, or the owner has
@@ -141,12 +146,7 @@ class StreamThread {
       return;
     }
     std::unique_ptr<WasapiOutput> output = std::move(opened.output);
-    {
-      // The owner lets go of the device however feeding ends, before the
-      // device goes.
-      const OwnerLetsGo letGo(control_);
-      Feed(*decoder, *output);
-    }
+    Feed(*decoder, *output);
     // The decoder goes first: its codec stream is kept for the next sound
     // (see AcmConverter), which, when this one was cut off, is opening its
     // decoder now.
@@ -166,14 +166,20 @@ class StreamThread {
     const size_t first = std::min<size_t>(queue.Frames(), output.BufferFrames());
     if (!output.Write(queue.Data(), first)) return;
     queue.Consume(first);
-    // Started only while neither released nor paused, and handed to the owner
-    // to stop.
-    if (!control_.StartSounding(output)) return;
+    // Started only while neither released nor paused; from here on this
+    // thread stops the device as soon as the owner pauses or releases the
+    // stream, and at the latest when feeding ends.
+    if (!control_.BeginSounding()) return;
+    const SilenceWhenFeedingEnds silence(control_, output);
+    if (!output.Start()) return;
 
     // The rest of the buffer is filled at once, then topped up at each wake.
     ULONGLONG lastProgress = GetTickCount64();
     for (;;) {
       for (;;) {
+        // The owner's word stops the device before more is decoded; so does
+        // a word that came while the device was starting.
+        if (control_.Told()) return;
         const int64_t queued = output.QueuedFrames();
         if (queued < 0) return;
         const size_t room = output.BufferFrames() - std::min<size_t>(size_t(queued), output.BufferFrames());

@@ -12,20 +12,22 @@
 // file; the rest runs on the stream's thread (see stream_thread_win.h). The
 // device is started anew for each file, with its first sound already
 // written: it sounds sooner than a device kept running, whose queued silence
-// would play first. Releasing a stream stops its device and returns: the
-// thread empties the device afterwards and hands it on to the next stream
-// (WasapiOutput::HandOn), or releases it, which under Wine takes longer than
-// the rest of a Play together; the factory waits for that at its end (for a
-// few seconds at most, see stream_thread_pool_win.h).
+// would play first. Releasing a stream wakes its thread, which stops the
+// device at once, and returns once it has (or after a moment, should the
+// device hang in a call: see StreamControl): the thread empties the device
+// afterwards and hands it on to the next stream (WasapiOutput::HandOn), or
+// releases it, which under Wine takes longer than the rest of a Play
+// together; the factory waits for that at its end (for a few seconds at
+// most, see stream_thread_pool_win.h).
 //
 // Which thread makes, uses and releases what:
 //
 // - The caller's thread (the Player's: the user-interface thread or the
 //   playback's worker) opens the file handle (SoundFile) and makes the
 //   state the stream's thread waits on (StreamControl). Through the stream
-//   object it only ever calls StreamControl::Pause and Release, which stop a
-//   sounding IAudioClient (IAudioClient::Stop, which is free-threaded) and
-//   wake the stream's thread.
+//   object it only ever calls StreamControl::Pause and Release, which wake
+//   the stream's thread and wait, a moment at most, until it has stopped the
+//   device. It never calls the device itself.
 // - The stream's thread (one of the pool's) does everything else, in this
 //   order, and undoes it in reverse before it takes its next job: joins the
 //   multithreaded COM apartment (CoInitializeEx ... CoUninitialize); reads
@@ -52,8 +54,8 @@ class SystemAudioStream final : public AudioStream {
     });
   }
 
-  // The device is silent when this returns, and the end is never reported
-  // after it.
+  // The device is silent when this returns, unless a call on it hangs (see
+  // StreamControl), and the end is never reported after it.
   ~SystemAudioStream() override { control_->Release(); }
 
   void Pause() override { control_->Pause(); }

@@ -7,6 +7,7 @@
 #include <mmreg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -95,18 +96,6 @@ bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
          a.isFloat == b.isFloat;
 }
 
-// How long a device handed on waits for the next stream to take it: in a
-// storm of clicks the next stream comes within milliseconds. Kept longer, a
-// device would cost as much as one that plays: under Wine its driver thread
-// asks the sound server for the time a hundred times a second even while the
-// device is stopped.
-constexpr auto kHandedOnFor = std::chrono::milliseconds(50);
-
-// Devices handed on at once: a stream that opened its own device, the one
-// before it handed on coming a moment too late, may be cut off before the
-// next stream takes that one. More than two would not be taken in time.
-constexpr size_t kHandedOnAtMost = 2;
-
 // The devices handed on and not yet taken, the oldest first. Made once and
 // never destroyed: a stream's thread that the end of the program gives up on
 // may still reach it while the program's static objects are destroyed.
@@ -131,11 +120,34 @@ HandedOn& Handed() {
   return *handed;
 }
 
+std::atomic<DeviceEnumeratorMaker> g_deviceEnumeratorMaker{nullptr};
+
+HRESULT MakeDeviceEnumerator(IMMDeviceEnumerator** enumerator) {
+  if (const DeviceEnumeratorMaker make = g_deviceEnumeratorMaker.load(std::memory_order_acquire)) {
+    return make(enumerator);
+  }
+  return CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IMMDeviceEnumerator),
+                          reinterpret_cast<void**>(enumerator));
+}
+
+// The device's ID; empty when it does not say.
+std::wstring DeviceId(IMMDevice& device) {
+  LPWSTR id = nullptr;
+  if (FAILED(device.GetId(&id)) || !id) return {};
+  std::wstring copy(id);
+  CoTaskMemFree(id);
+  return copy;
+}
+
 }  // namespace
 
-WasapiOutput::WasapiOutput(std::unique_ptr<Interfaces> com, const PcmFormat& format, uint32_t bufferFrames,
-                           uint32_t periodMs)
-    : com_(std::move(com)), format_(format), bytesPerFrame_(format.BytesPerFrame()),
+void SetDeviceEnumeratorMakerForTests(DeviceEnumeratorMaker make) {
+  g_deviceEnumeratorMaker.store(make, std::memory_order_release);
+}
+
+WasapiOutput::WasapiOutput(std::unique_ptr<Interfaces> com, std::wstring deviceId, const PcmFormat& format,
+                           uint32_t bufferFrames, uint32_t periodMs)
+    : com_(std::move(com)), deviceId_(std::move(deviceId)), format_(format), bytesPerFrame_(format.BytesPerFrame()),
       bufferFrames_(bufferFrames), periodMs_(periodMs) {}
 
 OpenedOutput WasapiOutput::Open(const PcmFormat& pcm) {
@@ -152,30 +164,57 @@ OpenedOutput WasapiOutput::Open(const PcmFormat& pcm) {
     }
   }
   Handed().taken.notify_all();
-  // A device taken away meanwhile (or one that has failed) is let go.
-  if (handed && handed->QueuedFrames() == 0) return OpenedOutput{std::move(handed)};
+  // A device taken away meanwhile (or one that has failed), or one that is no
+  // longer the default (the user chose another, or plugged in a headset), is
+  // let go: a new one opens on the default device.
+  if (handed && handed->QueuedFrames() == 0 && handed->OnTheDefaultDevice()) {
+    handed->failure_.reset();  // its stream's, not the next one's
+    return OpenedOutput{std::move(handed)};
+  }
   handed.reset();
   return OpenNew(pcm);
 }
 
-void WasapiOutput::HandOn(std::unique_ptr<WasapiOutput> output) {
+void WasapiOutput::HandOn(std::unique_ptr<WasapiOutput> output, std::chrono::milliseconds waitForTaker) {
   if (!output || FAILED(output->com_->client->Stop()) || FAILED(output->com_->client->Reset())) return;
-  // Released outside the lock: the oldest one handed on, when too many are,
-  // and this one, should no stream take it.
-  std::unique_ptr<WasapiOutput> oldest, untaken;
   HandedOn& store = Handed();
-  std::unique_lock lock(store.mutex);
-  if (store.offers.size() == kHandedOnAtMost) {
-    oldest = std::move(store.offers.front().output);
-    store.offers.erase(store.offers.begin());
-    store.taken.notify_all();
+  uint64_t ticket;
+  std::unique_ptr<WasapiOutput> pushedOut;
+  {
+    std::lock_guard lock(store.mutex);
+    if (store.offers.size() == kHandedOnAtMost) {
+      pushedOut = std::move(store.offers.front().output);
+      store.offers.erase(store.offers.begin());
+    }
+    ticket = ++store.lastTicket;
+    store.offers.push_back({ticket, std::move(output)});
   }
-  const uint64_t ticket = ++store.lastTicket;
-  store.offers.push_back({ticket, std::move(output)});
-  if (store.taken.wait_for(lock, kHandedOnFor, [&] { return store.Find(ticket) == store.offers.end(); })) return;
+  // The oldest offer, pushed out when too many are handed on, is released at
+  // once, outside the lock; its own hand-on, woken, returns.
+  if (pushedOut) {
+    store.taken.notify_all();
+    pushedOut.reset();
+  }
+  // Released outside the lock too, should no stream take it.
+  std::unique_ptr<WasapiOutput> untaken;
+  std::unique_lock lock(store.mutex);
+  if (store.taken.wait_for(lock, waitForTaker, [&] { return store.Find(ticket) == store.offers.end(); })) return;
   const auto left = store.Find(ticket);
   untaken = std::move(left->output);
   store.offers.erase(left);
+}
+
+size_t WasapiOutput::HandedOnWaitingForTests() {
+  HandedOn& store = Handed();
+  std::lock_guard lock(store.mutex);
+  return store.offers.size();
+}
+
+bool WasapiOutput::OnTheDefaultDevice() const {
+  IMMDevice* device = nullptr;
+  if (FAILED(com_->enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device))) return false;
+  const ComPtr<IMMDevice> defaultDevice(device);
+  return !deviceId_.empty() && DeviceId(*defaultDevice) == deviceId_;
 }
 
 OpenedOutput WasapiOutput::OpenNew(const PcmFormat& pcm) {
@@ -184,8 +223,7 @@ OpenedOutput WasapiOutput::OpenNew(const PcmFormat& pcm) {
   };
   auto com = std::make_unique<Interfaces>();
   IMMDeviceEnumerator* enumerator = nullptr;
-  HRESULT result = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
-                                    __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&enumerator));
+  HRESULT result = MakeDeviceEnumerator(&enumerator);
   if (FAILED(result)) return failed(AudioOutputStep::DeviceEnumerator, result);
   com->enumerator.reset(enumerator);
   IMMDevice* device = nullptr;
@@ -226,7 +264,9 @@ OpenedOutput WasapiOutput::OpenNew(const PcmFormat& pcm) {
   if (FAILED(result)) return failed(AudioOutputStep::RenderClient, result);
   com->render.reset(render);
   const uint32_t periodMs = std::max<uint32_t>(1, uint32_t((period + 9999) / 10000));
-  return OpenedOutput{std::unique_ptr<WasapiOutput>(new WasapiOutput(std::move(com), pcm, bufferFrames, periodMs))};
+  std::wstring deviceId = DeviceId(*device);
+  return OpenedOutput{std::unique_ptr<WasapiOutput>(
+      new WasapiOutput(std::move(com), std::move(deviceId), pcm, bufferFrames, periodMs))};
 }
 
 WasapiOutput::~WasapiOutput() {

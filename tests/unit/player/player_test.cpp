@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <variant>
 
@@ -232,6 +235,48 @@ TEST(Player, OneWorkerServesEveryPlay) {
     EXPECT_EQ(streams.Log().back(), "open b.mp3");
   }
   EXPECT_EQ(started, 1);
+  EXPECT_EQ(streams.OpenStreams(), 0u);
+  EXPECT_EQ(streams.Faults(), Log{});
+}
+
+// A worker that does not answer (its thread starved, or held up) does not
+// hold up Play: the release waits for it a moment at most and goes on, and
+// the worker frees the playback it still works on once it gets to it, never
+// under it. Here the worker's thread is held before it runs at all; once let
+// go, it ends its work on the first playback and moves the second on from
+// file to file.
+TEST(Player, ReleaseDoesNotWaitForAWorkerThatDoesNotAnswer) {
+  FakeAudioStreams streams;
+  std::mutex gateMutex;
+  std::condition_variable gateChanged;
+  bool gateOpen = false;
+  auto letWorkerGo = [&] {
+    {
+      std::lock_guard lock(gateMutex);
+      gateOpen = true;
+    }
+    gateChanged.notify_all();
+  };
+  {
+    Player player(streams, [&](std::function<void()> body) {
+      return std::thread([&, body = std::move(body)] {
+        {
+          std::unique_lock lock(gateMutex);
+          gateChanged.wait(lock, [&] { return gateOpen; });
+        }
+        body();
+      });
+    });
+    player.Play({a}, 1);
+    std::future<void> next = std::async(std::launch::async, [&] { player.Play({b, a}, 1); });
+    EXPECT_EQ(next.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "Play waited for a worker that does not answer";
+    letWorkerGo();
+    next.wait();
+    ASSERT_TRUE(streams.EndOpenStream());
+    ASSERT_TRUE(streams.WaitForLog(5)) << ::testing::PrintToString(streams.Log());
+    EXPECT_EQ(streams.Log(), (Log{"open a.mp3", "close a.mp3", "open b.mp3", "close b.mp3", "open a.mp3"}));
+  }
   EXPECT_EQ(streams.OpenStreams(), 0u);
   EXPECT_EQ(streams.Faults(), Log{});
 }

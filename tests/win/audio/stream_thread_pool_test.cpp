@@ -5,13 +5,14 @@
 #include "sound/stream_thread_pool_win.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 #include <vector>
+
+#include "process_usage.h"
 
 namespace soundboard {
 namespace {
@@ -39,19 +40,6 @@ bool EndsWithinBound(std::unique_ptr<StreamThreadPool> pool) {
   }
   ending.join();
   return true;
-}
-
-int ThreadsOfThisProcess() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  int count = 0;
-  THREADENTRY32 entry = {};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  }
-  CloseHandle(snapshot);
-  return count;
 }
 
 // Waits until the process has at most that many threads; false after the
