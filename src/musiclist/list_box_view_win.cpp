@@ -19,7 +19,8 @@ Text ListBoxView::ItemText(int index) const {
   LRESULT length = SendMessageW(listBox_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == LB_ERR) return Text();
   std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
-  LRESULT copied = SendMessageW(listBox_, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.data()));
+  LRESULT copied =
+      SendMessageW(listBox_, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.data()));
   wide.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
   return TextFromWide(wide);
 }

@@ -98,7 +98,8 @@ void InstallSkinLibrary(const Text& folder) {
   if (!CloseHandle(file)) written = false;
   if (written && g_installHook && !g_installHook(SkinLibraryImage().size() + 1)) return;  // between write and move
   const std::wstring library = WideFromText(path);
-  if (!written || !RetryWhileHeld([&] { return MoveFileExW(temporary, library.c_str(), MOVEFILE_WRITE_THROUGH) != 0; })) {
+  const auto move = [&] { return MoveFileExW(temporary, library.c_str(), MOVEFILE_WRITE_THROUGH) != 0; };
+  if (!written || !RetryWhileHeld(move)) {
     // A full disk, another copy's file that stands already, or a temporary
     // file held for longer than the program waits.
     RetryWhileHeld([&] { return DeleteFileW(temporary) != 0; });

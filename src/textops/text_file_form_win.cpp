@@ -24,7 +24,8 @@ TextFileContent DecodeUtf16(const ByteBlock& content, TextFileForm form) {
   std::wstring wide;
   size_t at = 2;
   for (; at + 2 <= content.size(); at += 2) {
-    const wchar_t c = lowFirst ? wchar_t(content[at] | content[at + 1] << 8) : wchar_t(content[at] << 8 | content[at + 1]);
+    const wchar_t c =
+        lowFirst ? wchar_t(content[at] | content[at + 1] << 8) : wchar_t(content[at] << 8 | content[at + 1]);
     if (c == L'\0') break;
     wide.push_back(c);
   }

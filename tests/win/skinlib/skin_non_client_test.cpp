@@ -107,8 +107,9 @@ LRESULT CALLBACK StyledListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 HWND CreateStyledListBox() {
   HWND parent = CreateStyledWindow(true);
   MoveWindow(parent, 40, 320, 240, 200, TRUE);
-  HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
-                              10, 10, 150, 120, parent, nullptr, nullptr, nullptr);
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;
+  HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", style, 10, 10, 150, 120, parent, nullptr, nullptr,
+                              nullptr);
   for (int i = 0; i < 30; ++i) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"item"));
   g_listBoxProcedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StyledListBoxProc)));

@@ -24,7 +24,8 @@ class ProfileForms : public testing::Test {
 };
 
 TEST_F(ProfileForms, EachFormTakesAnEntryAndKeepsItsForm) {
-  for (TextFileForm form : {TextFileForm::kPlain, TextFileForm::kUtf16Le, TextFileForm::kUtf16Be, TextFileForm::kUtf8}) {
+  for (TextFileForm form :
+       {TextFileForm::kPlain, TextFileForm::kUtf16Le, TextFileForm::kUtf16Be, TextFileForm::kUtf8}) {
     SCOPED_TRACE(int(form));
     ASSERT_TRUE(PutFileBytes(file_, AsString(EncodeTextFile(form, kList))));
     EXPECT_EQ(ReadProfileValue(file_, kSection, "song"), "C:\\s.mp3");
