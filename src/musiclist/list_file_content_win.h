@@ -18,8 +18,7 @@ Text ListFileText(const ByteBlock& content);
 // (exact bytes, anywhere), in the form it had. Everything from the text's end
 // on (a zero and what follows it) is kept as it is, so a damaged file loses
 // nothing more. None when the file's text does not come back as the same
-// bytes (UTF-8 that is not UTF-8, UTF-16 with a lone surrogate): such a file
-// must not be written back.
+// bytes (UTF-8 that is not UTF-8, say): such a file must not be written back.
 std::optional<ByteBlock> ListFileWithoutEntry(const ByteBlock& content, std::string_view entryLine);
 
 }  // namespace soundboard

@@ -4,14 +4,28 @@
 
 #include <algorithm>
 
+#include "textops/unicode_escape.h"
 #include "textops/wide_text_win.h"
 
 namespace soundboard {
 namespace {
 
-// The longest path a text of the program may hold for a chosen file: as many
-// bytes as a path has characters on a system of code page 936.
+// The longest path accepted for a chosen file, in bytes of code page 936: as
+// many as a path has characters there.
 constexpr size_t kLongestPath = MAX_PATH - 1;
+
+// The length of path in code page 936, where a character that GBK lacks
+// (held as an escape) counts as the one double-byte character a code page
+// of that kind gives it, not as the bytes of its escape.
+size_t LengthInCodePage936(std::string_view path) {
+  size_t length = 0;
+  for (size_t at = 0; at < path.size();) {
+    const std::optional<ParsedEscape> escape = UnicodeEscapeAt(path.substr(at));
+    at += escape ? escape->length : 1;
+    length += escape ? 2 : 1;
+  }
+  return length;
+}
 
 }  // namespace
 
@@ -36,12 +50,13 @@ std::optional<Text> OpenFileDialog::ChooseFile() {
   dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
 
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-  // A path the program's texts cannot hold as it is (a lone surrogate in a
-  // name), or one longer than they hold, is as if nothing was chosen: stored,
-  // it would be an entry that plays nothing and cannot be deleted.
+  // A path the program's texts cannot hold as it is (the escape of a byte,
+  // U+DC80..U+DCFF, alone in a name), or a longer one than code page 936
+  // takes, is as if nothing was chosen: stored, it would be an entry that
+  // plays nothing and cannot be deleted.
   bool exact = false;
   Text chosen = TextFromWide(path, &exact);
-  if (!exact || chosen.size() > kLongestPath) return std::nullopt;
+  if (!exact || LengthInCodePage936(chosen) > kLongestPath) return std::nullopt;
   lastPath_ = std::move(chosen);
   return lastPath_;
 }

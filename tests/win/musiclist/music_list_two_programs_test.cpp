@@ -42,7 +42,10 @@ TEST(MusicListTwoPrograms, DeletingWhileTheOtherAddsLosesNoAddedEntry) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION adding = {};
-  BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &adding);
+  // In a folder that is there: this one's current directory may be a folder
+  // that an earlier case chose in the open-file dialog, and removed since.
+  BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.path().c_str(),
+                                &startup, &adding);
   SetEnvironmentVariableA(kAddingInto, nullptr);
   ASSERT_TRUE(started);
   CloseHandle(adding.hThread);

@@ -163,6 +163,8 @@ TEST(OpenFileDialog, NamesBeyondGbkComeBackWhole) {
 
 // A path is at most 259 bytes long, as on a system whose code page is 936:
 // one of fewer characters but more bytes is as if nothing had been chosen.
+// A character GBK lacks counts as one double-byte character there, not as
+// the bytes of its escape: a Korean path as long takes as much.
 TEST(OpenFileDialog, PathsLongerThanTheTextsHoldAreNotTaken) {
   TempFolder folder;
   std::string path = folder.path();
@@ -184,6 +186,17 @@ TEST(OpenFileDialog, PathsLongerThanTheTextsHoldAreNotTaken) {
   EXPECT_EQ(ChooseWith(dialog, owner.parent(), &shown, [&](HWND d) { TypeAndOpen(d, path); }), std::nullopt);
   EXPECT_TRUE(shown.opened);
   EXPECT_EQ(dialog.LastPath(), "");
+
+  // Forty Korean characters (320 bytes of escapes) in a path of 149 bytes of
+  // code page 936 count: it is taken.
+  std::string korean = folder.path() + "\\";
+  for (int i = 0; i < 40; ++i) korean += "<U+AC00>";
+  korean += ".mp3";
+  ASSERT_GT(korean.size(), 259u);
+  file = CreateFileW(WideFromText(korean).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_EQ(ChooseWith(dialog, owner.parent(), &shown, [&](HWND d) { TypeAndOpen(d, korean); }), korean);
 }
 
 }  // namespace
